@@ -1,0 +1,34 @@
+#pragma once
+
+#include "req_manager/request_manager.h"
+
+/// A child until its document has arrived. It hands the host a request text, waits without a thread for the response,
+/// and then either reports a status to its parent or turns into the processor of the document's kind.
+///
+/// A child that reports while it is still a FetchProcessor has failed, and its status is not 200.
+class FetchProcessor final : public RequestManager {
+public:
+    /// Sends the fetch.
+    void processRequest() override;
+
+private:
+    static int extReceiveCorvoResponse(ThreadState* state, void*, void*, void*, int error);
+
+    void describeFetch();
+    void initRequest();
+    void receiveCorvoResponse(int error);
+    void processCorvoResponse();
+    void failToRead(int status);
+
+    processorType establishNewProcType();
+    bool mayBecome(processorType type, processorType namedByInclude);
+    bool checkIncludeAuthorized(processorType namedByInclude) const;
+    void becomeProcessor(processorType type);
+
+    bool m_responseParsed = false;
+};
+
+inline bool isStillFetch(const RequestManager& child)
+{
+    return dynamic_cast<const FetchProcessor*>(&child) != nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+/// The statuses that the engine singles out. A status is a plain number, since origins and pages may set any.
+namespace HttpStatus {
+
+constexpr int Ok = 200;
+constexpr int MultipleChoices = 300;
+constexpr int MovedPermanently = 301;
+constexpr int MovedTemporarily = 302;
+constexpr int BadRequest = 400;
+constexpr int Unauthorized = 401;
+constexpr int NotFound = 404;
+constexpr int InternalServerError = 500;
+constexpr int BadGateway = 502;
+
+constexpr bool isSuccess(int status)
+{
+    return status >= Ok && status < MultipleChoices;
+}
+
+/// Whether a response may end with this status.
+constexpr bool isFinal(int status)
+{
+    return status >= Ok && status <= 999;
+}
+
+} // namespace HttpStatus
