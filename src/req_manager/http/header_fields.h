@@ -2,6 +2,7 @@
 
 // The tables that give header names and request methods their numbers. Both are complete at compile time.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -59,6 +60,14 @@ enum class HttpMethod : int8_t {
 
 constexpr std::size_t numHeaders = static_cast<std::size_t>(HeaderId::Unknown) + 1;
 constexpr std::size_t numMethods = static_cast<std::size_t>(HttpMethod::Unknown) + 1;
+
+/// Every header, in table order.
+constexpr auto kAllHeaderIds = [] {
+    std::array<HeaderId, numHeaders> ids{};
+    for (std::size_t row = 0; row < numHeaders; ++row)
+        ids[row] = static_cast<HeaderId>(row);
+    return ids;
+}();
 
 namespace VCX {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "req_manager/http/header_fields.h"
+#include "utils/pooled_object.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct ParamValuePair {
 
 /// One HTTP message less its body: a client request, an origin's response, or the request that a fetch describes.
 /// It belongs to one request and has no lock. No value is empty, and none holds CR, LF or NUL.
-class HttpHeaders {
+class HttpHeaders : public VCX::PooledObject<HttpHeaders> {
 public:
     /// The values of one header. Those of `HeaderId::Unknown` are whole lines: name, colon and value.
     using Occurrences = std::list<std::string>;
@@ -70,7 +71,7 @@ public:
     /// Sets `QUERY_STRING`, if there is a query.
     void populateQSDict(DDict& environment) const;
 
-    /// Writes the message to the debug log, at verbose level.
+    /// Writes the message to the debug log, at verbose level, less the values of credentials and cookies.
     void print() const;
 
     /// The number that a parsed Content-Length line gave: 0 for text that is no number. `insert` does not change it.

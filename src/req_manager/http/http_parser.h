@@ -9,7 +9,7 @@ class BufferStack;
 /// Reads the first line and the header block of one whole HTTP message, request or response.
 /// Malformed lines never stop it: stray bytes are skipped, and names it does not know are kept as unknown.
 /// It never looks at the body, and knows nothing of chunked coding.
-class HttpParser {
+class HttpParser : public VCX::PooledObject<HttpParser> {
 public:
     struct Options {
         bool legacyUrlCoding = false; ///< Metadata `vcx-esi-legacy-url-coding`.
@@ -33,12 +33,12 @@ private:
     bool parseFirstLine(std::string_view line);
     bool parseFirstRequestLine(std::string_view line);
     void parseFirstResponseLine(std::string_view line);
-    void parseHeaders(std::string_view lines);
-    void extractData(std::string_view line);
+    void parseTarget(std::string_view target);
+    void parseHeader(std::string_view line);
     void buildUri();
 
     std::unique_ptr<BufferStack> m_message;
     std::unique_ptr<HttpHeaders> m_headers;
     Options m_options;
-    std::size_t m_bodyOffset = 0; ///< 0 until a parse has succeeded.
+    int m_bodyOffset = 0; ///< 0 until a parse has succeeded.
 };

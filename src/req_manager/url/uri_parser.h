@@ -77,7 +77,8 @@ private:
         std::size_t end() const { return start + length; }
     };
 
-    void init(std::string_view uri, std::string_view reportedAs, const HttpHeaders* request, TsiDebug* messages);
+    /// Takes the URL in and completes it, or leaves the parser empty. False when the URL is to be reported.
+    bool init(std::string_view uri, const HttpHeaders* request, bool acceptDoubtful);
     Verdict parse();
     Verdict scan() const;
     bool parseScheme();
@@ -85,10 +86,11 @@ private:
     bool parsePath();
     void resetPossitions();
 
+    /// Puts the authority in front, and any directory in front of a relative path, for which an empty one fails.
+    bool complete(std::string_view authority, std::optional<std::string_view> directory);
     void insertAuthority(std::string_view authority);
-    void insertDirectory(std::string_view directory);
-    bool pathIsAbsolute() const;
 
+    Part partOf(std::string_view piece) const;
     std::string_view text(Part part) const;
     std::string_view authority(bool withLogin) const;
     std::string_view pathBase() const;
@@ -99,7 +101,6 @@ private:
     Part m_port;
     Part m_path;
     Part m_query;
-    std::size_t m_pathBaseLength = 0;
     Scheme m_scheme = Scheme::Unset;
     bool m_incomplete = true;
     bool m_netPath = false;
