@@ -16,6 +16,9 @@ struct RuntimeOptions {
 /// host from now on, and serves mainCWorkQ. False, with no worker left running, when a thread cannot be created.
 [[nodiscard]] bool startRuntime(const RuntimeOptions& options);
 
+/// Opens the debug log again at its path, as after the file has been moved aside.
+void reopenDebugLog();
+
 /// For tests: runs what is still queued, joins the workers, and empties the work queue and the metadata.
 /// No job may be blocked. The runtime can then be started again. A server never stops it.
 void stopRuntime();

@@ -48,9 +48,10 @@ public:
     std::shared_ptr<HttpParser> m_respParser;
     HttpParser* m_currentParser = nullptr;
 
-    /// The index of the synchronous worker that is running the job, else -1.
+    static constexpr int kNoSyncThread = -1;
+    /// The index of the synchronous worker that is running the job, else kNoSyncThread.
     int getSyncThreadId() const { return m_syncThreadId; }
-    bool isOnSyncFactory() const { return m_syncThreadId >= 0; }
+    bool isOnSyncFactory() const { return m_syncThreadId != kNoSyncThread; }
 
     /// For the dispatch loops: starts the job's clock and runs its step.
     int run(int syncThreadId);
@@ -80,7 +81,7 @@ public:
     ThreadState* rootJob() const;
 
 private:
-    int m_syncThreadId = -1;
+    int m_syncThreadId = kNoSyncThread;
     long m_stepStart = 0;
     std::atomic<long> m_cpuUsage = 0;
     std::atomic<long> m_cpuSinceFlitReport = 0;

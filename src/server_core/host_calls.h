@@ -1,7 +1,8 @@
 #pragma once
 
 // What the engine asks of its host. Questions that only an edge server could answer get a fixed answer, which
-// switches the feature behind them off. Any thread may call.
+// switches the feature behind them off. Any thread may call. The calls that no part of the engine makes are in
+// edge_server_calls.h.
 
 #include <cstdint>
 #include <ctime>
@@ -44,5 +45,9 @@ inline intptr_t getConfigMetadataOrlv3(unsigned /*setting*/) { return 0; }
 inline void getTsiConfigKBM(void** /*state*/, void** /*baseline*/) {}
 inline void freeTsiConfigKBM(void* /*state*/) {}
 inline void tsiBaselineIsReady() {}
+
+// Application servers: there are none.
+inline const char* getKilnworkSwapDirIfOn() { return nullptr; }
+inline void kilnworkProcessKeysUpdate(void* /*first*/, void* /*second*/) {}
 
 // clang-format on

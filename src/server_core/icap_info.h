@@ -28,7 +28,6 @@ struct icapInfo {
         SecureClient = 0x8,      ///< The client's connection is secure.
         SecureUri = 0x10,        ///< The request's URI is built with the secure scheme.
         NoFailAction = 0x20,     ///< The page's fetches carry no fail-action lines.
-        HostDebugHeader = 0x40,  ///< The host added the request's X-Ombrix-Debug header: no origin may see it.
     };
     bool has(Flag flag) const { return (flags & flag) != 0; }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "scheduler/q_entry.h"
+#include "server_core/semaphore.h"
+
+#include <atomic>
+#include <mutex>
+
+/// A first-in, first-out queue of jobs that workers sleep on. Any thread may put; nothing is allocated.
+/// The queue owns what it holds.
+class DispatchQ {
+public:
+    DispatchQ() = default;
+    ~DispatchQ();
+
+    /// Appends the entry and wakes one waiter.
+    void qEntryPut(QEntry* entry);
+
+    /// The next entry of this queue, else of `other` if there is one; else sleeps until this queue is put to or
+    /// woken. Null when the queue has been closed and is empty.
+    QEntry* qEntryGet(DispatchQ* other = nullptr);
+
+    /// The next entry, or null; never sleeps.
+    QEntry* tryGet();
+
+    /// Makes a sleeping worker look at its queues again.
+    void wake() { m_semaphore.post(); }
+
+    /// Lets the workers leave qEntryGet once there is nothing to take.
+    void close();
+
+    int count() const { return m_count; }
+    /// Set from the moment a worker asks for an entry until it has one of this queue's own.
+    bool isThreadWaiting() const { return m_threadWaiting; }
+
+    /// Whether `test` holds for some queued entry. It runs under the queue's lock.
+    template <typename Test>
+    bool anyEntry(Test test) const
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const QEntry* entry = m_head; entry; entry = entry->m_next) {
+            if (test(*entry))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QEntry* takeHead();
+
+    mutable std::mutex m_mutex;
+    QEntry* m_head = nullptr;
+    QEntry* m_tail = nullptr;
+    Semaphore m_semaphore; ///< One count for each entry, and one for each wake().
+    std::atomic<int> m_count = 0;
+    std::atomic<bool> m_threadWaiting = false;
+    std::atomic<bool> m_closed = false;
+};
