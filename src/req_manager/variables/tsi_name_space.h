@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pyemul/container_registry.h"
 #include "pyemul/ref.h"
 
 #include <memory>
@@ -47,6 +48,9 @@ public:
     DDict& userDict();
     DDict& envDict();
 
+    /// Where the keyed assignments of the whole request tree go. It lives as long as the root scope.
+    ContainerRegistry& containers() const;
+
     /// A new dictionary of the environment (or user) variables of all scopes, nearer scopes overriding farther ones.
     Ref<DDict> getChildEnvView(bool environment) const;
     /// The names of that view.
@@ -60,4 +64,6 @@ private:
     std::shared_ptr<const TsiNameSpace> m_parent;
     Ref<DDict> m_user;        ///< Null while empty; shared with clones until someone writes.
     Ref<DDict> m_environment; ///< Null while empty.
+
+    mutable ContainerRegistry m_containers; ///< Only a root scope's is used.
 };
