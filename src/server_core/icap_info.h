@@ -23,6 +23,7 @@ struct TreeCacheTicket {
 /// What the host gives the engine for one template or fragment. The job that carries it owns it.
 struct icapInfo {
     enum Flag : uint32_t {
+        FailuresAre500 = 0x1,    ///< A failed page is answered with 500, whatever status its failure carried.
         OfferParseObjects = 0x2, ///< The host's cache takes offers (tsi_work_type::CacheObject).
         UseCachedObject = 0x4,   ///< `cachedObject` is worth a look.
         SecureClient = 0x8,      ///< The client's connection is secure.

@@ -1,0 +1,156 @@
+#include "markup/page_processor.h"
+
+#include "server_core/metadata.h"
+#include "utils/debug_log.h"
+#include "utils/format.h"
+
+namespace markup {
+namespace {
+
+using Section = TsiDebug::Section;
+using Severity = TsiDebug::Severity;
+
+constexpr char kRanSuccessfully[] = "[2004]: Your code ran successfully.\n";
+constexpr char kDidNotRunSuccessfully[] = "[2005]: Your code did not run successfully.\n";
+constexpr char kFailedFetching[] = "[2006]: Line %d. Failed fetching fragment \"%.*s\".\n";
+constexpr char kSourceTooLarge[]
+    = "[2016]: Your ESI source file is too large to display the line numbers with the source. Only ESI source code "
+      "less than %d bytes will show line.numbers in the debug output.\n";
+
+bool isRedirect(int status)
+{
+    return status == HttpStatus::MovedPermanently || status == HttpStatus::MovedTemporarily;
+}
+
+} // namespace
+
+void PageProcessor::processRequest()
+{
+    if (hasReadError()) {
+        DEBUG_VERBOSE(TSIPROCESSOR, "PageProcessor::processRequest(%s) failed on response read\n", name().c_str());
+        m_iError = true;
+        queueStep(Step::Serialize);
+    } else if (!output() || output()->empty()) {
+        queueStep(Step::NotifyParent);
+    } else {
+        queueStep(icap() && icap()->cachedObject ? Step::UseCachedTree : Step::Parse);
+    }
+}
+
+void PageProcessor::setErrorOutput(std::string_view text)
+{
+    m_errorOutput = BufferStack::NewBufferStack(std::string(text));
+    passStatusThrough();
+}
+
+void PageProcessor::queueStep(Step step)
+{
+    m_awake = true;
+    m_step = step;
+    continueWith<&PageProcessor::mainProcessingSwitch>();
+}
+
+void PageProcessor::mainProcessingSwitch()
+{
+    DEBUG_DETAIL(TSIPROCESSOR, "PageProcessor(%s) step %d\n", name().c_str(), static_cast<int>(m_step));
+    switch (m_step) {
+    case Step::UseCachedTree: return useCachedTree() ? queueStep(Step::Evaluate) : parsePage();
+    case Step::Parse: return parsePage();
+    case Step::Evaluate: m_evaluated = true; return fireIncludes(false);
+    case Step::EvaluateAgain: return fireIncludes(true);
+    case Step::ScanFailedIncludes: return scanCompletedChildList();
+    case Step::Serialize: return serialize();
+    case Step::NotifyParent: return notifyParent();
+    }
+}
+
+void PageProcessor::parsePage()
+{
+    if (!parseTSI(*output())) {
+        m_iError = true;
+        setStatus(HttpStatus::InternalServerError);
+        features().set(Feature::ParseError);
+        return queueStep(Step::Serialize);
+    }
+    if (cacheTakesOffers() && !isMetadataOn(Metadata::EnableDebuggingTag))
+        cacheParseTree();
+    queueStep(Step::Evaluate);
+}
+
+bool PageProcessor::judgeChild(RequestManager& child, int line, std::string_view url)
+{
+    const int answer = child.status();
+    if (answer == HttpStatus::Ok)
+        return true;
+
+    const bool legacy = isMetadataOn(Metadata::LegacyExceptionHandling);
+    if (answer == HttpStatus::Unauthorized || (isRedirect(answer) && !legacy)) {
+        moveHdrsToRoot(child.responseHeaders());
+        if (status() == HttpStatus::Ok)
+            setStatus(answer);
+        if (!legacy)
+            return true;
+    }
+    debug().addMsg(Section::Eval, Severity::Warning, kFailedFetching, line, FORMAT_VIEW(url));
+    return false;
+}
+
+void PageProcessor::serialize()
+{
+    if (debug().isDebugging())
+        addSourceAndVariables();
+
+    if (m_evaluated)
+        setOutput(m_errorOutput ? std::move(m_errorOutput) : takePageOutput());
+    else if (m_iError && debug().isDebugging())
+        setOutput(nullptr);
+    if (!output())
+        setOutput(BufferStack::NewBufferStack());
+
+    postSerializeOutputCheck();
+    queueStep(Step::NotifyParent);
+}
+
+void PageProcessor::addSourceAndVariables()
+{
+    const bool numbered = output() && getTotalFileSize() < getDebugFileSizeLimit();
+    if (output())
+        debug().addAndFormatSource(*output(), numbered);
+    if (!numbered)
+        debug().addMsg(Section::Eval, Severity::Info, kSourceTooLarge, getDebugFileSizeLimit());
+
+    std::string listing = getEnvVars(false);
+    listPageVariables(listing);
+    listing += getEnvVars(true);
+    debug().addToSection(Section::EnvironmentVariables, Severity::Info, listing);
+}
+
+void PageProcessor::postSerializeOutputCheck()
+{
+    if (m_iError)
+        debug().addMsg(Section::Eval, Severity::Error, kDidNotRunSuccessfully);
+    else
+        debug().addMsg(Section::Eval, Severity::Info, kRanSuccessfully);
+
+    if (debug().isDebugging())
+        debug().addDebugInfo(*output(), getIncUrl(false));
+    if (isRoot())
+        settleRootOutput();
+}
+
+void PageProcessor::settleRootOutput()
+{
+    if (debug().isDebugging()) {
+        if (isRedirect(status()) && !isMetadataOn(Metadata::EsidOverridesRedirect))
+            return passStatusThrough();
+        m_iError = false;
+        return keepDebugOutput();
+    }
+    if (m_iError && !passesStatusThrough()) {
+        setOutput(nullptr);
+        if (icap() && icap()->has(icapInfo::FailuresAre500))
+            setStatus(HttpStatus::InternalServerError);
+    }
+}
+
+} // namespace markup
