@@ -45,6 +45,7 @@ struct Text {
     std::string_view bytes;
     /// Where the page holds exactly these bytes; unset when something was dropped from the run.
     std::optional<std::size_t> pageOffset;
+    int line; ///< Of the token that ended the run.
 };
 
 enum class Operator : uint8_t {
@@ -165,7 +166,7 @@ struct Assignment {
 enum class NoStore : uint8_t { Unset, On, Off };
 
 /// The checked attributes of an `include` or of an empty `eval`. Absent ones are null or empty.
-/// All expressions but `vcx` are `Texts`, whose line is the line of the attribute's end. In the first generation
+/// All expressions but `vcx` are `Texts`; `src` and `alt` have the line of their end. In the first generation
 /// `method`, `entity` and the header commands have exactly one piece.
 struct IncludeAttributes {
     const Expression* src; ///< Never null.
