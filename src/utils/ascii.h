@@ -87,8 +87,9 @@ constexpr bool endsWithIgnoreCase(std::string_view text, std::string_view suffix
 /// The offset of the first occurrence of `word`, or npos.
 constexpr std::size_t findIgnoreCase(std::string_view text, std::string_view word)
 {
-    const auto found = std::ranges::search(text, word, {}, toLower, toLower);
-    return found.size() == word.size() ? static_cast<std::size_t>(found.begin() - text.begin()) : text.npos;
+    const auto sameLetter = [](char a, char b) { return toLower(a) == toLower(b); };
+    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), sameLetter);
+    return found != text.end() || word.empty() ? static_cast<std::size_t>(found - text.begin()) : text.npos;
 }
 
 constexpr std::string_view trimLeft(std::string_view text, std::string_view set = kSpaces)
