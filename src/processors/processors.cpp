@@ -1,0 +1,11 @@
+#include "processors/processors.h"
+
+#include "processors/noop_processor.h"
+#include "processors/trivial_processor.h"
+#include "req_manager/factory/processor_factory.h"
+
+void registerProcessors()
+{
+    registerProcessor<NOOPProcessor>(ProcessorClass::Noop);
+    registerProcessor<TrivialProcessor>(ProcessorClass::Trivial);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Gives the processor factory the URL-rewriting, parcel, NOOP and health-check processors.
+void registerProcessors();
