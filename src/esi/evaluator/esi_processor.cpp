@@ -1,0 +1,78 @@
+#include "esi/evaluator/esi_processor.h"
+
+#include "server_core/metadata.h"
+#include "utils/debug_log.h"
+#include "utils/format.h"
+#include "utils/native_stack.h"
+
+namespace VCX::ESI {
+namespace {
+
+/// Operations on huge values take their time even in a page without loops and calls.
+constexpr uint32_t kEvaluationsPerTimeCheck = 64;
+
+} // namespace
+
+ESIProcessor::ESIProcessor(markup::PageProcessor& request, const RootParseNode& root, ESIFeatures& features)
+    : m_rm(request)
+    , m_root(root)
+    , m_features(features)
+    , m_maxFuncDepth(getMetadata(Metadata::EsiMaxUserfunctionDepth))
+    , m_maxIterCount(getMetadata(Metadata::MaxEsiIterationCount))
+    , m_maxIterSize(getMetadata(Metadata::MaxEsiIterationSize))
+    , m_noIteration(isMetadataOn(Metadata::DisableEsiIteration))
+    , m_noFunctionErrors(isMetadataOn(Metadata::DisableFunctionErrors))
+    , m_legacyLogicalOperators(isMetadataOn(Metadata::EsiLegacyLogicalOperators))
+{
+}
+
+std::unique_ptr<ContextStack> ESIProcessor::createContextStack()
+{
+    return std::make_unique<ContextStack>(&m_root, m_rootScope, m_output);
+}
+
+void ESIProcessor::setError(std::string_view text)
+{
+    DEBUG_DETAIL(TSIPROCESSOR, "ESIProcessor(%s) failed: %.*s\n", m_rm.name().c_str(), FORMAT_VIEW(text));
+    m_errors.emplace_back(text);
+    m_rm.setPageFailed();
+}
+
+std::unique_ptr<BufferStack> ESIProcessor::detatchOutputStream()
+{
+    return m_rootFinished ? std::make_unique<BufferStack>(m_output.finalize()) : nullptr;
+}
+
+void ESIProcessor::outputNamespaceVariables(std::string& listing) const
+{
+    if (m_rootFinished)
+        m_rootScope.outputNamespaceToStream(listing);
+}
+
+void ESIProcessor::abandon(std::string_view text)
+{
+    if (!std::exchange(m_abandoned, true))
+        setError(text);
+}
+
+bool ESIProcessor::hasTimeLeft()
+{
+    if (m_rm.cpuUsageExceeded())
+        abandon("Time limit exceeded");
+    return !m_abandoned;
+}
+
+bool ESIProcessor::mayEvaluate()
+{
+    if (stackIsLow())
+        abandon("Expressions and calls nest too deeply");
+    return ++m_evaluations % kEvaluationsPerTimeCheck == 0 ? hasTimeLeft() : !m_abandoned;
+}
+
+void ESIProcessor::retireStream(std::unique_ptr<OutputStream> stream, std::size_t includesBefore)
+{
+    if (m_includes.size() > includesBefore)
+        m_cutStreams.push_back(std::move(stream));
+}
+
+} // namespace VCX::ESI

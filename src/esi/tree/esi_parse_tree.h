@@ -1,0 +1,23 @@
+#pragma once
+
+#include "esi/tree/root_parse_node.h"
+#include "req_manager/cache/cache_entry.h"
+
+namespace VCX::ESI {
+
+/// A tree in the host's cache. It is never copied: the requests that use it share it.
+class EsiParseTree final : public CorvoCacheObject {
+public:
+    explicit EsiParseTree(std::unique_ptr<const RootParseNode> root)
+        : CorvoCacheObject(root->getCachedSize())
+        , m_root(std::move(root))
+    {
+    }
+
+    const RootParseNode& root() const { return *m_root; }
+
+private:
+    std::unique_ptr<const RootParseNode> m_root;
+};
+
+} // namespace VCX::ESI
