@@ -8,15 +8,13 @@
 #include "req_manager/status_codes.h"
 #include "scheduler/steps.h"
 #include "server_core/metadata_components.h"
+#include "server_core/work_queue.h"
 
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <string_view>
-
-class DObject;
-class Semaphore;
 
 /// How a request came to be.
 enum class TransType {
@@ -31,7 +29,7 @@ enum class TransType {
 ///
 /// A request runs as a series of steps on its own job, and a whole tree on one worker, so nothing here is locked.
 /// It owns itself: it ends with `notifyParent`, which deletes it.
-class RequestManager : private DebuggedRequest {
+class RequestManager : public DebuggedRequest {
 public:
     virtual ~RequestManager();
     RequestManager(const RequestManager&) = delete;
@@ -96,7 +94,7 @@ public:
     /// For a step on a synchronous worker: runs `create` on the tree's worker, starts the child that it returns, and
     /// blocks until `handleChildNotification` has had that child. False when `create` returned null.
     bool startChildSynch(const std::function<RequestManager*()>& create);
-    /// Whether a thread waits in `startChildSynch`.
+    /// Whether a synchronous worker is waiting for the tree's worker.
     bool isSynchronous() const { return m_waitingThread != nullptr; }
     /// Makes an empty processor a pending child that needs no fetch. It is not counted as an include and has no
     /// variables, headers or `icap()`. The caller queues its first step.
@@ -175,7 +173,8 @@ public:
     /// Moves a fragment's Location, Set-Cookie and the like to the page's response. `headers` may be null.
     void moveHdrsToRoot(HttpHeaders* headers);
 
-    // The host's cache of parse objects. Along a chain only the first processor has any part in it.
+    // The host's cache of parse objects. Along a chain only the first processor has any part in it, and a request
+    // that keeps Info messages always parses, so that its debugging block is the same with and without the cache.
 
     /// The object that the host has kept of this very document, if it is a T; else null. It lives as long as the job,
     /// or a copy of `icap()->cachedObject`. Sets Feature::CachedParseObject on a hit.
@@ -223,7 +222,8 @@ public:
     /// Makes this a new request on `state`. It does not become one of `parent`'s pending children.
     void init(RequestManager* parent, ThreadState& state, TransType transType);
     /// Makes an empty processor the root of the page whose parsed messages `state` holds, and runs its first step.
-    static void startPage(std::unique_ptr<RequestManager> processor, ThreadState& state, ProcessorChain chain,
+    /// False, with the processor gone, when the body cannot be decoded.
+    static bool startPage(std::unique_ptr<RequestManager> processor, ThreadState& state, ProcessorChain chain,
                           std::unique_ptr<BufferStack> body, std::optional<std::string> entity);
     /// How many requests exist in the process.
     static std::size_t liveCount();
@@ -279,6 +279,8 @@ private:
         (static_cast<Processor&>(request).*step)();
     }
     void queueOnTreeWorker(Step step);
+    void waitForTreeWorker(std::function<void()> work);
+    void wakeWaitingThread();
 
     RequestManager& morphInto(std::unique_ptr<RequestManager> successor);
     void morph(RequestManager& source);
@@ -287,13 +289,18 @@ private:
     void reportToParent();
     void answerClient();
     void sendResponse(int sentStatus);
+    void encodeOutput();
+    void addTSIResponseHeaders(int sentStatus);
+    notifyCorvoStruct makeEndingItem(tsi_work_type type);
     void cleanUpProcessor();
-    void logRequest();
+    void logRequest(int sentStatus);
+    std::string formatFeatures();
 
     RequestManager& addChildState(std::unique_ptr<RequestManager> child);
     void printChildren() const;
 
     bool decodeBuffer();
+    bool checkResponse(int32_t bodyLength);
     bool checkContentLength(int32_t length);
     bool checkFileSizeLimit(int32_t bytes);
     bool checkRCBounds();

@@ -46,7 +46,6 @@ public:
     std::shared_ptr<HttpHeaders> m_respHeaders;
     std::shared_ptr<HttpParser> m_reqParser;
     std::shared_ptr<HttpParser> m_respParser;
-    HttpParser* m_currentParser = nullptr;
 
     static constexpr int kNoSyncThread = -1;
     /// The index of the synchronous worker that is running the job, else kNoSyncThread.

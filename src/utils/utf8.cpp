@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace VCX::Utils {
 namespace {
@@ -141,6 +143,23 @@ int utf8_strcmp(std::string_view a, std::string_view b)
 bool is_multibyte_string(std::string_view text)
 {
     return std::ranges::any_of(ascii::upToNul(text), [](char byte) { return (byte & 0x80) != 0; });
+}
+
+bool isWellFormedUtf8(std::string_view text)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    UChar32 character = 0;
+    for (std::size_t at = 0; at < text.size() && character >= 0;) {
+        uint64_t word = kHighBits;
+        if (text.size() - at >= sizeof word)
+            std::memcpy(&word, bytes + at, sizeof word);
+        if ((word & kHighBits) == 0)
+            at += sizeof word;
+        else
+            U8_NEXT(bytes, at, text.size(), character);
+    }
+    return character >= 0;
 }
 
 std::string_view utf8_lstrip(std::string_view text)

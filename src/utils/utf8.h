@@ -36,6 +36,9 @@ int utf8_strcmp(std::string_view a, std::string_view b);
 /// Whether any byte is above 0x7F.
 bool is_multibyte_string(std::string_view text);
 
+/// Strictly, and over all bytes: whether a converter would leave the text as it is.
+bool isWellFormedUtf8(std::string_view text);
+
 /// The text without its leading blanks. Unlike the others, this keeps a NUL and what follows it.
 std::string_view utf8_lstrip(std::string_view text);
 /// The text without its trailing blanks.

@@ -40,3 +40,6 @@ enum class ProcessorUse { Page, Fragment, DaisyChain };
 
 /// An empty processor; null when no class is registered for that kind and use.
 std::unique_ptr<RequestManager> makeProcessor(processorType type, ProcessorUse use);
+
+/// False for a kind whose pages the Trivial class answers.
+bool hasOwnPageClass(processorType type);

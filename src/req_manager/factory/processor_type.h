@@ -25,6 +25,7 @@ enum processorType : int {
 };
 
 class Features;
+class ThreadState;
 
 /// The enumerator's name; "UNKNOWN_PROCESSOR" for INVALID_PROCESSOR.
 const char* processorName(processorType type);
@@ -47,8 +48,8 @@ constexpr bool needsOriginResponse(processorType type)
 /// The kind that a processor URL names. One that names none is a health check, and is logged.
 processorType getProcTypeFromURI(std::string_view processorUrl);
 
-/// Whether metadata allows the kind.
-bool checkProcessorAuthorized(processorType type);
+/// Whether metadata allows the kind. `state` names the request in the log.
+bool checkProcessorAuthorized(processorType type, const ThreadState* state);
 
 /// Enters the kind's code and flag.
 void recordProcType(Features& features, processorType type);

@@ -18,7 +18,7 @@ private:
     void initRequest();
     void receiveCorvoResponse(int error);
     void processCorvoResponse();
-    void failToRead(int status);
+    void failToRead(int failure);
 
     processorType establishNewProcType();
     bool mayBecome(processorType type, processorType namedByInclude);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pyemul/ref.h"
+#include "pyemul/ddict.h"
 #include "req_manager/factory/processor_chain.h"
 #include "req_manager/http/header_fields.h"
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class DDict;
 class TsiNameSpace;
 
 /// One change to the headers of a fetch.

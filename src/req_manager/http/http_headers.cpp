@@ -1,5 +1,6 @@
 #include "req_manager/http/http_headers.h"
 
+#include "req_manager/http/header_line.h"
 #include "utils/ascii.h"
 #include "utils/debug_log.h"
 #include "utils/split.h"
@@ -11,15 +12,6 @@ namespace {
 
 constexpr HeaderId kHandedToRoot[] = {HeaderId::Location, HeaderId::SetCookie, HeaderId::WwwAuthenticate,
                                       HeaderId::RefetchContent};
-
-/// No text may add a line to a message.
-std::string onOneLine(std::string_view value)
-{
-    std::string line(value);
-    std::ranges::replace_if(
-        line, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
-    return line;
-}
 
 bool keepsArrivalOrder(HeaderId id)
 {
@@ -65,6 +57,8 @@ void HttpHeaders::insert(HeaderId id, std::string_view value)
 
 void HttpHeaders::addHeader(std::string_view name, std::string_view value)
 {
+    if (!isHeaderName(name))
+        return;
     const HeaderId id = extFindHeaderElement(name);
     if (id == HeaderId::Unknown)
         insert(id, std::string(name).append(": ").append(value));

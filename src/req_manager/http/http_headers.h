@@ -37,6 +37,7 @@ public:
     void insert(HeaderId id, std::string_view value);
 
     /// `insert` by name: a header that is not in the table is stored as the line "name: value".
+    /// A name that is no token is dropped.
     void addHeader(std::string_view name, std::string_view value);
 
     const Occurrences& retrieve(HeaderId id) const { return m_slots[static_cast<std::size_t>(id)]; }

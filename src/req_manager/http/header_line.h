@@ -1,0 +1,15 @@
+#pragma once
+
+// Every header line that the engine writes, in a fetch or in a response, passes here: no text can end its line early.
+
+#include <string>
+#include <string_view>
+
+/// Whether `name` is an HTTP token, as a header's name must be.
+bool isHeaderName(std::string_view name);
+
+/// `value` with blanks for CR, LF and NUL.
+std::string onOneLine(std::string_view value);
+
+/// Appends "name: value", on one line, and CRLF. `name` must be a header name.
+void appendHeaderLine(std::string& text, std::string_view name, std::string_view value);
