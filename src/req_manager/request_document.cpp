@@ -12,6 +12,8 @@
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 
+#include <algorithm>
+
 bool RequestManager::startPage(std::unique_ptr<RequestManager> processor, ThreadState& state, ProcessorChain chain,
                                std::unique_ptr<BufferStack> body, std::optional<std::string> entity)
 {
@@ -28,7 +30,8 @@ bool RequestManager::startPage(std::unique_ptr<RequestManager> processor, Thread
 
     RequestManager& root = *(state.m_requestManager = processor.release());
     const HttpHeaders* response = root.responseHeaders();
-    if (getMetadata(Metadata::SetCookiePassthrough) == 1 && !isHealthCheck(type) && response && response->hasSetCookie())
+    if (getMetadata(Metadata::SetCookiePassthrough) == 1 && !isHealthCheck(type) && response
+        && response->hasSetCookie())
         root.requestHeaders()->transferRespCookies(*response, root.checkSSLRequest());
     root.setEnvVars();
     root.m_progress.readError = response && !root.checkResponse(bodyLength);

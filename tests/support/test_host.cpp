@@ -100,14 +100,16 @@ Choice chooseProcessor(const Answer& answer, const Message& response, std::strin
     if (!choice.kind)
         choice.kind = findKind(kPathParts, [&](auto part) { return path.find(part) != path.npos; });
     if (!choice.kind)
-        choice.kind = findKind(std::span(kProcessorPaths).first(4), [&](auto start) { return path.starts_with(start); });
+        choice.kind =
+            findKind(std::span(kProcessorPaths).first(4), [&](auto start) { return path.starts_with(start); });
     return choice;
 }
 
 std::unique_ptr<BufferStack> inSegments(std::string_view text, std::size_t size)
 {
     auto buffer = BufferStack::NewBufferStack();
-    for (const std::size_t step = size > 0 ? size : text.size(); !text.empty(); text.remove_prefix(std::min(step, text.size())))
+    for (const std::size_t step = size > 0 ? size : text.size(); !text.empty();
+         text.remove_prefix(std::min(step, text.size())))
         buffer->adopt(std::string(text.substr(0, step)));
     return buffer;
 }
@@ -154,7 +156,7 @@ void startEngine(const std::string& configPath, const std::string& debugLogPath)
     // The last jobs run before a leak checker looks. A request that is still alive may be blocking a worker.
     std::atexit([] {
         if (RequestManager::liveCount() == 0)
-            stopRuntime();
+            std::thread(stopRuntime).join(); // This thread's own variables are gone by now.
     });
 }
 
@@ -208,7 +210,8 @@ std::unique_ptr<icapInfo> TestHost::makeRecord(const std::string& url, const std
     return record;
 }
 
-std::unique_ptr<icapInfo> TestHost::makePageRecord(const std::string& page, const Request& request, processorType kind) const
+std::unique_ptr<icapInfo> TestHost::makePageRecord(const std::string& page, const Request& request,
+                                                   processorType kind) const
 {
     const auto path = std::ranges::find(kProcessorPaths, kind, &NamedKind::kind);
     FRAG_ASSERT(path != std::end(kProcessorPaths));

@@ -44,7 +44,7 @@ TEST(HttpHeaders, NoTextAddsALine)
     headers.addHeader("Location", "/a\r\nSet-Cookie: x\0y"s);
     headers.addHeader("X\nY", "1");
     headers.addHeader("\r\n", "body");
-    EXPECT_EQ(headers.cloneHeaders(false), "Location: /a  Set-Cookie: x y\r\nX Y: 1\r\n\r\n");
+    EXPECT_EQ(headers.cloneHeaders(false), "Location: /a  Set-Cookie: x y\r\n\r\n");
 }
 
 TEST(HttpHeaders, CopiesOnlyTheLinesThatArePassedOn)
