@@ -1,5 +1,6 @@
 #include "markup/vqs_names.h"
 
+#include "markup/builtins/stream_functions.h"
 #include "pyemul/values.h"
 #include "req_manager/variables/tsi_name_space.h"
 
@@ -42,7 +43,7 @@ void setVQSNames(TsiNameSpace& variables)
         {"stream_cpcode", parts->getSeqItem(0)},
         {"stream_override_ext", parts->getSeqItem(1)},
         {"stream_content", parts->getSeqItem(2)},
-        {"stream_obj", orDefault(parameter("obj"), "v0001")},
+        {"stream_obj", orDefault(parameter("obj"), builtins::kDefaultStreamObject)},
         {"stream_prop", orDefault(parameter("prop"), "g")},
         {"stream_bitr", bitRateList(parameter("bitr"))},
         {"stream_qtprt", parameter("qtprt")},

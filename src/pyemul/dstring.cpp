@@ -3,6 +3,7 @@
 #include "pyemul/repr_writer.h"
 #include "pyemul/values.h"
 #include "utils/ascii.h"
+#include "utils/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,7 +174,9 @@ int DString::cmp(DObject* other) const
     const DString* right = asDStringOrNull(other);
     if (!right)
         return -1;
-    return view().compare(right->view());
+    // The order by code point is blind to what follows a NUL.
+    const int byCodePoint = right->m_utf8 ? VCX::Utils::utf8_strcmp(right->view(), view()) : 0;
+    return byCodePoint != 0 ? byCodePoint : view().compare(right->view());
 }
 
 Ref<DObject> DString::getSeqItem(int index)

@@ -1,0 +1,138 @@
+#include "markup/regex_compare.h"
+
+#include "markup/posix_regex.h"
+#include "req_manager/diagnostics/tsi_debug.h"
+#include "server_core/metadata.h"
+#include "utils/ascii.h"
+#include "utils/debug_log.h"
+#include "utils/format.h"
+#include "utils/regex.h"
+#include "utils/utf8.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace markup {
+
+namespace {
+
+using Outcome = RegexResult::Outcome;
+
+constexpr std::string_view kSpecialCharacters = "^.[$()|*+?{\\";
+
+/// The patterns that one thread has compiled. Clients can choose patterns, so a full cache starts afresh.
+class PatternCache {
+public:
+    /// Valid until the next call.
+    const Regex& compiled(std::string_view pattern, RegexOptions options)
+    {
+        const auto found = m_patterns.find(std::tuple(pattern, options.caseless, options.utf8));
+        if (found != m_patterns.end())
+            return found->second;
+        if (m_patterns.size() == kMaxPatterns || m_patternBytes > kMaxPatternBytes)
+            *this = {};
+        m_patternBytes += pattern.size();
+        return m_patterns.try_emplace(Key(pattern, options.caseless, options.utf8), pattern, options).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxPatterns = 256;
+    static constexpr std::size_t kMaxPatternBytes = 64 << 10;
+
+    using Key = std::tuple<std::string, bool, bool>;
+
+    std::map<Key, Regex, std::less<>> m_patterns;
+    std::size_t m_patternBytes = 0;
+};
+
+std::string EscapeChars(std::string_view text, bool utf8)
+{
+    if (utf8)
+        return VCX::Utils::utf8_escape_chars(text, kSpecialCharacters);
+    std::string escaped;
+    for (const char c : text) {
+        if (kSpecialCharacters.find(c) != std::string_view::npos)
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+void reportBadPattern(const RegexTest& test, const std::string& reason, TsiDebug& debug)
+{
+    debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Warning,
+                 "[2012]: Line %d. Bad regular expression \"%.*s\", %s.\n", test.line, FORMAT_VIEW(test.pattern),
+                 reason.c_str());
+}
+
+RegexResult refuseMultibyte(const RegexTest& test, TsiDebug& debug)
+{
+    debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error,
+                 "[2024]: Line %d, Multibyte characters cannot be evaluated in a regular expression\n", test.line);
+    return {Outcome::Refused, true};
+}
+
+RegexResult regexLegacyPosix(const RegexTest& test, TsiDebug& debug)
+{
+    const std::string pattern(test.pattern);
+    const PosixRegex regex(pattern, test.caseless);
+    if (!regex) {
+        DEBUG_VERBOSE(TSIPROCESSOR, "CONTAINS: Invalid regular expression '%s': %s\n", pattern.c_str(),
+                      regex.error().c_str());
+        reportBadPattern(test, regex.error(), debug);
+    }
+    return {regex && regex.matches(std::string(test.subject)) ? Outcome::Match : Outcome::NoMatch, true};
+}
+
+RegexResult regexPCRE(const RegexTest& test, TsiDebug& debug)
+{
+    static thread_local PatternCache cache;
+
+    const Regex& regex = cache.compiled(test.pattern, {.caseless = test.caseless, .utf8 = test.utf8});
+    if (!regex) {
+        reportBadPattern(test, regex.error(), debug);
+        return {};
+    }
+    const RegexMatch match = om_pcre_exec(regex, test.subject, 0, getMetadata(Metadata::MaxRegexLoops));
+    RegexResult result{match ? Outcome::Match : Outcome::NoMatch};
+    for (int group = 0; group < match.count; ++group)
+        result.captures.push_back(DString::newDString(*om_pcre_substring(test.subject, match, group)));
+    return result;
+}
+
+} // namespace
+
+RegexResult regExCompare(const RegexTest& given, Dialect dialect, TsiDebug& debug)
+{
+    using VCX::Utils::is_multibyte_string;
+
+    RegexTest test = given;
+    test.subject = ascii::upToNul(test.subject);
+    test.pattern = ascii::upToNul(test.pattern);
+
+    const bool legacy = isMetadataOn(Metadata::LegacyRegexEngine);
+    if (legacy && test.utf8 && dialect == Dialect::SecondGeneration
+        && (is_multibyte_string(test.subject) || is_multibyte_string(test.pattern))) {
+        DEBUG_VERBOSE(TSIPROCESSOR, "ERROR: Cannot process regex with multibyte data '%.*s' or '%.*s'",
+                      FORMAT_VIEW(test.subject), FORMAT_VIEW(test.pattern));
+        return refuseMultibyte(test, debug);
+    }
+
+    DEBUG_VERBOSE(TSIPROCESSOR, "regExCompare: comparing %.*s to %.*s\n", FORMAT_VIEW(test.pattern),
+                  FORMAT_VIEW(test.subject));
+    std::string escapedPattern;
+    if (test.literal)
+        test.pattern = escapedPattern = EscapeChars(test.pattern, test.utf8);
+    RegexResult result = legacy ? regexLegacyPosix(test, debug) : regexPCRE(test, debug);
+
+    if (legacy && test.utf8 && dialect == Dialect::FirstGeneration) {
+        DEBUG_VERBOSE(TSIPROCESSOR, "ERROR: Cannot process regex with multibyte data using legacy regex engine");
+        result = refuseMultibyte(test, debug);
+    }
+    DEBUG_VERBOSE(TSIPROCESSOR, "regExCompare: return value %d\n", static_cast<int>(result.outcome));
+    return result;
+}
+
+} // namespace markup
