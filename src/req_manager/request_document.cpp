@@ -44,7 +44,7 @@ bool RequestManager::decodeBuffer()
 {
     if (!m_output || !isMetadataOn(Metadata::EnableI18nFeatures))
         return true;
-    const std::string charset = detectCharset(responseHeaders()->getValue(HeaderId::ContentType));
+    const std::string charset = detectCharset(responseHeaders()->getValue(HeaderId::ContentType), m_place.state);
     if (charset.empty())
         return true;
 

@@ -76,6 +76,11 @@ void RequestManager::addTSIResponseHeaders(int sentStatus)
 
     std::string block = writeResponseHead(head, std::time(nullptr));
     DEBUG_DETAIL(REQMANAGER, "Reporting %d flits   CpCode = %d\n", head.flits, cpcode());
+    DEBUG_DETAIL(REQMANAGER,
+                 "RequestManager.addTSIResponseHeaders(%s) nPerReqOvh = %d nPerByteOvh = %d nTotalFileSize = %d "
+                 "bslen = %d nFlitLoad = %d ruse = %ld\n",
+                 name().c_str(), getPerRequestOverhead(), getPerByteOverhead(), getTotalFileSize(), m_output->length(),
+                 head.flits, threadState().getCpuUsage());
     DEBUG_VERBOSE(REQMANAGER, "Outbound Response: \n%s\n", block.c_str());
     m_output->insertOwned(std::move(block), 0);
 }

@@ -74,7 +74,7 @@ private:
     {
         for (const char c : part) {
             if (isBlankOrControl(c))
-                m_text += formatText("%%%02X", c);
+                m_text += formatText("%%%02x", c);
             else
                 m_text += c;
         }

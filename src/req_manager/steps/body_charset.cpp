@@ -32,14 +32,16 @@ bool convert(BufferStack& body, const std::string& charset, decltype(BufferStack
 
 } // namespace
 
-std::string detectCharset(std::string_view contentType)
+std::string detectCharset(std::string_view contentType, const ThreadState* state)
 {
-    std::optional<std::string_view> name = charsetParameter(contentType);
-    if (!name)
-        name = getMetadataText(Metadata::ContentTypeCharset);
-    if (!name)
+    const std::optional<std::string_view> declared = charsetParameter(contentType);
+    const std::optional<std::string_view> name = declared ? declared : getMetadataText(Metadata::ContentTypeCharset);
+    if (!name) {
+        DEBUG_DETAIL(REQMANAGER, "detectCharset() No charset detected: pState = %p.\n", state);
         return {};
-    DEBUG_DETAIL(REQMANAGER, "detectCharset() Found charset %.*s.\n", FORMAT_VIEW(*name));
+    }
+    DEBUG_DETAIL(REQMANAGER, "detectCharset() Found charset in %s: pState = %p Charset = %.*s.\n",
+                 declared ? "HTTP header" : "metadata", state, FORMAT_VIEW(*name));
     const EncodingList* encoding = EncodingList::LookupAlias(*name);
     return encoding && encoding->maxBytesPerChar > 1 ? encoding->mimeName : std::string();
 }
