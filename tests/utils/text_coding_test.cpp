@@ -78,7 +78,7 @@ TEST(TextCopies, TellAMissingTextFromAnEmptyOne)
     EXPECT_EQ(new_strdup(nullptr), std::nullopt);
     EXPECT_EQ(new_strndup("hello", -1), std::nullopt);
     EXPECT_EQ(new_strndup("hello", 3), "hel");
-    EXPECT_EQ(new_strndup("", 10), "");
+    EXPECT_EQ(new_strndup("a\0bc", 4), "a");
 
     SizedChar text;
     text.append("ab");
