@@ -1,0 +1,111 @@
+#include "pages/page_test.h"
+
+namespace pages {
+namespace {
+
+using Urls = std::vector<std::string>;
+
+TEST_P(Pages, Includes)
+{
+    const Row rows[] = {
+        {{"in page order", "A" + include("/f") + "B" + include("/g") + "C", 200, "AFBGC"}},
+        {{"the block form", R"(<esi:include src="/f">a<esi:param name="p" value="1"/>b</esi:include>)", 200, "F"}},
+        {{.name = "a computed URL",
+          .page = assign("p", "'g'") + include("/$(p)?n=$len('ab')&\nm"),
+          .body = "G",
+          .fetched = Urls{"/g?n=2&m"}}},
+        {{.name = "relative to the page, then to the fragment",
+          .page = include("sub/a") + include("http://other.example.com:81/f"),
+          .body = "BF",
+          .origin = {{"/dir/sub/a", {include("b")}}, {"/dir/sub/b", {"B"}}},
+          .request = {.target = "/dir/page.html"}}},
+        {{.name = "no processing",
+          .page = include("/x", R"(vcx="none")"),
+          .body = vars("($(x))")}},
+        {{.name = "an empty fragment", .page = "A" + include("/e") + "B", .body = "AB", .origin = {{"/e", {""}}}}},
+        {{.name = "maxwait 0 fetches and shows nothing",
+          .page = "A" + include("/f", R"(maxwait="0")"),
+          .body = "A",
+          .fetched = Urls{"/f"}}},
+        {{"a fragment sees the variables as they were", assign("x", "1") + include("/x") + assign("x", "2") + include("/x"),
+          200, "(1)(2)"}},
+        {{"so does one that stands alone in a branch",
+          assign("x", "1") + when("1", include("/x")) + loop("[1]", include("/x")) + assign("x", "2"), 200, "(1)(1)"}},
+        {{.name = "a fragment's variables stay its own",
+          .page = when("1", include("/sets?q=1")) + eval("/x") + vars("$(REQUEST_PATH)"),
+          .body = "/sets()/page.html",
+          .origin = {{"/sets", {assign("x", "1") + vars("$(REQUEST_PATH)")}}}}},
+    };
+    expectRowsInAnyOrder(rows);
+}
+
+TEST_P(Pages, FetchTexts)
+{
+    const Row rows[] = {
+        {{.name = "post",
+          .page = include("/f", R"x(method="Post" entity="m=$(REQUEST_METHOD)")x"),
+          .fetchHas = {"POST /f HTTP/1.0\r\n", "Content-length: 5\r\n", "\r\n\r\nm=GET"}}},
+        {{.name = "lifetimes",
+          .page = include("/f", R"(ttl="30" no-store="on")"),
+          .fetchHas = {"<cache:max-age>30s<", "<cache:no-store>on<"}},
+         Outcome{.fetchHas = {"<cache:max-age>30<", "<cache:no-store>on<"}}},
+        {{.name = "header commands, for alt too",
+          .page = include("/gone", R"x(alt="/f" setheader="X-A:$(REQUEST_METHOD)" removeheader="Cookie")x"),
+          .body = "F",
+          .fetchHas = {"GET /f ", "\r\nX-A: GET\r\n", "!secret"},
+          .request = {.headers = {"Cookie: secret=1"}}}},
+        {{.name = "a failure that the page handles", .page = attempt(include("/f")), .fetchHas = {"fail-action"}}},
+        {{.name = "one that it does not", .page = include("/f"), .fetchHas = {"!fail-action"}}},
+        {{.name = "the client cannot add a line",
+          .page = include("/f?$(QUERY_STRING{q})", R"x(appendheader="X-A:$(QUERY_STRING{q})")x"),
+          .body = "F",
+          .fetchHas = {"!\nEvil"},
+          .request = {.target = "/page.html?q=a%0d%0aEvil:+1"}}},
+    };
+    expectRows(rows);
+}
+
+TEST_P(Pages, FailedIncludes)
+{
+    const test::Origin origin = {
+        {"/moved", {"M", 302, {"Location: /there"}}},
+        {"/locked", {"L", 401, {"WWW-Authenticate: Basic"}}},
+        {"/broken", {"<esi:nosuch/>"}},
+        {"/outer", {include("/gone")}},
+    };
+    const test::Settings legacy = {{"vcx-legacy-exception-handling", "1"}};
+    const Row rows[] = {
+        {{"the page takes the status", "A\n" + include("/gone") + include("/f"), 404, {},
+          {"[2006]: Line 2. Failed fetching fragment \"/gone\".", "[2005]"}}},
+        {{"through a fragment", include("/outer"), 404}},
+        {{"a fragment that does not parse", include("/broken"), 500}},
+        {{"alt", "A" + include("/gone", R"(alt="/f")") + "B", 200, "AFB"}},
+        {{.name = "alt is not fetched in vain", .page = include("/f", R"(alt="/g")"), .fetched = Urls{"/f"}}},
+        {{"alt fails too", include("/gone", R"(alt="/500")"), 500}},
+        {{"onerror", "A" + include("/gone", R"(alt="/500" onerror="continue")") + "B", 200, "AB"}},
+        {{"an empty URL", include("$(unset)"), 500}},
+        {{"an empty URL with alt", include("$(unset)", R"(alt="/f")"), 200, "F"}},
+        {{"an unknown method", include("/f", R"(method="PUT")"), 500, {}, {"[xxxx] Invalid method: Line 1"}}},
+        {{"no entity", include("/f", R"x(method="post" entity="$(unset)")x"), 500, {}, {"[xxxx] Bad Entity: Line 1"}}},
+        {{"unknown processing", include("/f", R"(vcx="nosuch")"), 500, {}, {"[2014]: Line 1."}}},
+        {{"a redirect is the page's, even in an attempt", attempt(include("/moved"), "E"), 302, {}, {},
+          {"Location: /there"}}},
+        {{"so is a challenge", include("/locked", R"(onerror="continue")"), 401, {}, {}, {"WWW-Authenticate: Basic"}}},
+        {{.name = "under legacy handling a redirect is a failure",
+          .page = attempt(include("/moved"), "E"),
+          .body = "E",
+          .headers = {"!Location"},
+          .metadata = legacy}},
+        {{"the last include allowed", repeated(include("/f"), 65), 200, repeated("F", 65)}},
+        {{"one too many, even in an attempt", attempt(repeated(include("/f"), 66), "E"), 500, {},
+          {"[2044]", "[2008]: Line 1.", "(INCLUDE LIMIT)"}}},
+        {{.name = "a fragment that includes itself",
+          .page = include("/self"),
+          .status = 500,
+          .origin = {{"/self", {include("/self")}}}}},
+    };
+    expectRowsInAnyOrder(rows, {.origin = origin});
+}
+
+} // namespace
+} // namespace pages
