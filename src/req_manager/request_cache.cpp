@@ -4,7 +4,7 @@
 
 const cacheObjectInfo* RequestManager::usableCacheEntry() const
 {
-    if (!icap() || !icap()->has(icapInfo::UseCachedObject) || daisyChainCount() > 0 || m_debug.wantsInfo())
+    if (!icap() || !icap()->has(icapInfo::UseCachedObject) || daisyChainCount() > 0 || m_debug.isDebugging())
         return nullptr;
     // Whether a fragment is decoded depends on its kind, of which the host's check knows nothing.
     const cacheObjectInfo* entry = icap()->cachedObject.get();

@@ -173,8 +173,8 @@ public:
     /// Moves a fragment's Location, Set-Cookie and the like to the page's response. `headers` may be null.
     void moveHdrsToRoot(HttpHeaders* headers);
 
-    // The host's cache of parse objects. Along a chain only the first processor has any part in it, and a request
-    // that keeps Info messages always parses, so that its debugging block is the same with and without the cache.
+    // The host's cache of parse objects. Along a chain only the first processor has any part in it, and a debugged
+    // request always parses, so that its debugging block is the same with and without the cache.
 
     /// The object that the host has kept of this very document, if it is a T; else null. It lives as long as the job,
     /// or a copy of `icap()->cachedObject`. Sets Feature::CachedParseObject on a hit.
