@@ -9,6 +9,7 @@
 #include "utils/buffer_stack.h"
 #include "utils/debug_log.h"
 #include "utils/format.h"
+#include "utils/markup_escape.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,22 +51,6 @@ std::string newParcelId()
     timeval now{};
     gettimeofday(&now, nullptr);
     return formatText("%08x%09ld%03ld", globalConfig().host_id.s_addr, now.tv_sec, now.tv_usec / 1000);
-}
-
-std::string xmlEscape(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
 }
 
 } // namespace
@@ -175,7 +160,7 @@ void ZPSProcessor::assembleReplyBS()
 {
     DEBUG_DETAIL(REQMANAGER, "ZPSProcessor.assembleReplyBS(%s)\n", name().c_str());
     const std::string id = debug().isDebugging() ? std::string(kDebuggingId) : newParcelId();
-    const std::string url = xmlEscape(m_targetUrl);
+    const std::string url = escapeMarkup(m_targetUrl, EscapedQuotes::Both);
     std::string parcel = formatText("<parcel xmlns=\"%s/zonal_parcel_service\" id =\"{%s}\">\n"
                                     "\t<download url=\"%s\" size=\"%" PRId64 "\"/>\n"
                                     "</parcel>",

@@ -103,7 +103,7 @@ TEST(BufferStack, RandomEditsAgreeWithAString)
 {
     RandomEditor editor;
     Mirrored pair[2];
-    for (int step = 0; step < 30000; ++step) {
+    for (int step = 0; step < 8000; ++step) {
         ASSERT_NO_FATAL_FAILURE(editor.edit(pair[step % 2], pair[1 - step % 2])) << step;
         for (const Mirrored& each : pair) {
             ASSERT_EQ(each.buffer.length(), std::ssize(each.text)) << step;

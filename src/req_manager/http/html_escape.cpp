@@ -1,6 +1,7 @@
 #include "req_manager/http/html_escape.h"
 
 #include "utils/ascii.h"
+#include "utils/markup_escape.h"
 
 #include <charconv>
 #include <optional>
@@ -86,18 +87,7 @@ void appendCode(std::string& out, int code, bool asUtf8)
 
 std::string tsi_html_escape(std::string_view text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : ascii::upToNul(text)) {
-        switch (c) {
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '&': escaped += "&amp;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
+    return escapeMarkup(ascii::upToNul(text), EscapedQuotes::Double);
 }
 
 std::string tsi_html_unescape(std::string_view text, bool asUtf8)

@@ -1,6 +1,7 @@
 #include "utils/allocators/debug_allocator.h"
 
 #include "common/util/immortal.h"
+#include "utils/markup_escape.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,20 +13,6 @@ namespace {
 
 constexpr int kNewFill = 0xCC;
 constexpr int kFreedFill = 0xDD;
-
-std::string escapeMarkup(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '&': escaped += "&amp;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 } // namespace
 
@@ -101,7 +88,7 @@ std::string DebugAllocatorCmgr::printStats()
     const std::lock_guard lock(m_mutex);
     for (const Callback callback : m_callbacks)
         callback(report);
-    return escapeMarkup(report.str());
+    return escapeMarkup(report.str(), EscapedQuotes::None);
 }
 
 } // namespace VCX::Utils
