@@ -4,9 +4,12 @@
 namespace HttpStatus {
 
 constexpr int Ok = 200;
+constexpr int NoContent = 204;
+constexpr int PartialContent = 206;
 constexpr int MultipleChoices = 300;
 constexpr int MovedPermanently = 301;
 constexpr int MovedTemporarily = 302;
+constexpr int NotModified = 304;
 constexpr int BadRequest = 400;
 constexpr int Unauthorized = 401;
 constexpr int NotFound = 404;

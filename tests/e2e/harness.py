@@ -51,6 +51,14 @@ def page(body="", status="200 OK", content_type="text/html", headers=()):
     return head.encode("latin-1") + body
 
 
+def including(src, attributes=""):
+    return page(f'[<esi:include src="{src}" {attributes}/>]')
+
+
+def redirect(location, status="302 Found"):
+    return page("moved", status, headers={"Location": location})
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind((LOOPBACK, 0))

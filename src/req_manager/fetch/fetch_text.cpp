@@ -19,11 +19,6 @@ constexpr std::string_view kFailActionsOff[] = {
     "<forward:availability.fail-action2><status>off</status></forward:availability.fail-action2>",
 };
 
-bool isBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
-}
-
 class FetchWriter {
 public:
     FetchWriter(const Include& include, const FetchingPage& page)
@@ -62,22 +57,10 @@ private:
     void writeRequestLine()
     {
         m_text.append(methodName(m_include.method)).append(" ");
-        appendToTarget(m_include.path.empty() ? "/" : std::string_view(m_include.path));
-        if (!m_include.query.empty()) {
-            m_text += '?';
-            appendToTarget(m_include.query);
-        }
+        m_text += onRequestLine(m_include.path.empty() ? "/" : std::string_view(m_include.path));
+        if (!m_include.query.empty())
+            m_text += '?' + onRequestLine(m_include.query);
         m_text += " HTTP/1.0\r\n";
-    }
-
-    void appendToTarget(std::string_view part)
-    {
-        for (const char c : part) {
-            if (isBlankOrControl(c))
-                m_text += formatText("%%%02x", c);
-            else
-                m_text += c;
-        }
     }
 
     void addHeader(std::string_view name, std::string_view value)
@@ -91,7 +74,8 @@ private:
     void addCacheLines()
     {
         if (m_include.noStore != NoStore::NotGiven)
-            addComponent(formatText("<cache:no-store>%s</cache:no-store>", m_include.noStore == NoStore::On ? "on" : "off"));
+            addComponent(
+                formatText("<cache:no-store>%s</cache:no-store>", m_include.noStore == NoStore::On ? "on" : "off"));
         if (m_include.ttl)
             addComponent("<cache:max-age>" + *m_include.ttl + "</cache:max-age>");
         if (m_include.noStore != NoStore::NotGiven || m_include.ttl)

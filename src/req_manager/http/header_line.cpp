@@ -1,6 +1,7 @@
 #include "req_manager/http/header_line.h"
 
 #include "utils/ascii.h"
+#include "utils/format.h"
 
 bool isHeaderName(std::string_view name)
 {
@@ -15,6 +16,18 @@ std::string onOneLine(std::string_view value)
     std::string line(value);
     std::ranges::replace_if(line, endsLine, ' ');
     return line;
+}
+
+std::string onRequestLine(std::string_view target)
+{
+    std::string text;
+    for (const char c : target) {
+        if (isBlankOrControl(c))
+            text += formatText("%%%02x", c);
+        else
+            text += c;
+    }
+    return text;
 }
 
 void appendHeaderLine(std::string& text, std::string_view name, std::string_view value)

@@ -1,0 +1,50 @@
+#pragma once
+
+// Which processor a fetched document gets.
+
+#include "module/proxy/header_table.h"
+#include "module/routing/url_patterns.h"
+#include "req_manager/factory/processor_type.h"
+
+#include <memory>
+#include <span>
+
+/// The rule texts that Ombrizer directives have given a name.
+struct OmbrizerSet {
+    std::string name;
+    std::vector<std::string> rules;
+};
+
+/// One VCXProcessing directive.
+struct VcxProcessingEntry {
+    processorType kind;
+    bool exclude;
+    UrlPatternList patterns;
+    std::shared_ptr<const OmbrizerSet> set;
+};
+
+struct ProcessingChoice {
+    std::optional<processorType> kind;
+    std::string chain;                  ///< The processor chain that Edge-Control names, or empty.
+    std::span<const std::string> rules; ///< Those of the Ombrizer set, when a VCXProcessing entry chose the kind.
+};
+
+/// What the "vcx=" items of the Edge-Control headers say. The last header decides the kind.
+ProcessingChoice parseEdgeControl(const HeaderTable& responseHeaders);
+
+/// The first include entry that matches, unless a later exclude entry of its kind does.
+ProcessingChoice matchVcxProcessing(std::span<const VcxProcessingEntry> entries, std::string_view path);
+
+/// The fixed rules: ".xml" anywhere in the path means XSLT, and so on.
+std::optional<processorType> procTypeFromUrl(std::string_view path);
+
+/// Edge-Control, else the entries, else the fixed rules, else ESI.
+ProcessingChoice chooseForTemplate(const HeaderTable& responseHeaders, std::span<const VcxProcessingEntry> entries,
+                                   std::string_view path);
+
+/// Edge-Control, else XSLT for an XML type, else the entries, else the fixed rules; never the parcel processor.
+ProcessingChoice chooseForFragment(const HeaderTable& responseHeaders, std::span<const VcxProcessingEntry> entries,
+                                   std::string_view path);
+
+/// The path of the processor URL that selects a kind that the functions above can choose.
+std::string_view processorPath(processorType kind);
