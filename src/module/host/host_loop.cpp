@@ -39,7 +39,8 @@ std::unique_ptr<icapInfo> esiTemplateRequest(const Page& page, processorType kin
     ESI_LOG("The template request uri: %s \n", record->uri.c_str());
     esi_logBS("Template request buffer: \n", record->request.get());
     esi_logBS("Template response buffer: \n", record->response.get());
-    ESI_LOG("the icap_uri is: %s \n", record->processorUrl.c_str());
+    if (logging_enabled && !parseEdgeControl(exchange.response().head().headers).kind)
+        esi_log("the icap_uri is: %s \n", record->processorUrl.c_str());
     return record;
 }
 
