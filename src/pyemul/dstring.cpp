@@ -128,19 +128,8 @@ Ref<DString> DString::multiply(const DInt* count) const
 
 Ref<DString> DString::replace(const DString* oldText, const DString* newText, int count)
 {
-    const uint64_t replacements = oldText->isTrue() ? countCuts(view(), oldText->view(), count) : 0;
-    if (replacements == 0)
-        return shareRef(this);
-    Ref<DString> result = newUnfilled(m_nSize - replacements * oldText->m_nSize + replacements * newText->m_nSize);
-    if (!result)
-        return nullptr;
-    char* out = result->data();
-    const std::string_view rest = cutAt(view(), oldText->view(), count, [&](std::string_view kept) {
-        out = std::ranges::copy(kept, out).out;
-        out = std::ranges::copy(newText->view(), out).out;
-    });
-    std::ranges::copy(rest, out);
-    return result;
+    Ref<DString> result = mymemreplace(*this, oldText->view(), newText->view(), count);
+    return result.get() == this ? newDString(view()) : result;
 }
 
 Ref<DList> DString::stringSplit(DObject* separator, int maxSplit) const
@@ -211,4 +200,22 @@ bool DString::writeRepr(ReprWriter& out)
                                    return isPlain(c) ? out.write({&c, 1}) : writeEscaped(out, c, quote);
                                })
         && out.write({&quote, 1});
+}
+
+Ref<DString> mymemreplace(DString& text, std::string_view pattern, std::string_view substitute, int count)
+{
+    const uint64_t replacements = pattern.empty() ? 0 : countCuts(text.view(), pattern, count);
+    if (replacements == 0)
+        return shareRef(&text);
+    Ref<DString> result =
+        DString::newUnfilled(text.view().size() - replacements * pattern.size() + replacements * substitute.size());
+    if (!result)
+        return nullptr;
+    char* out = result->data();
+    const std::string_view rest = cutAt(text.view(), pattern, count, [&](std::string_view kept) {
+        out = std::ranges::copy(kept, out).out;
+        out = std::ranges::copy(substitute, out).out;
+    });
+    std::ranges::copy(rest, out);
+    return result;
 }

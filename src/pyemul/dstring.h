@@ -41,8 +41,7 @@ public:
     /// The text `count` times; null for a null count and at the size ceiling.
     Ref<DString> multiply(const DInt* count) const;
 
-    /// Replaces the first `count` occurrences, all when it is negative. This very string when there is nothing to
-    /// replace or `oldText` is empty; null at the size ceiling.
+    /// `mymemreplace`, but always a new string.
     Ref<DString> replace(const DString* oldText, const DString* newText, int count);
 
     /// The pieces between separators, or between runs of white space when `separator` is null, after at most `maxSplit`
@@ -74,6 +73,10 @@ private:
     std::size_t m_nSize;
     std::unique_ptr<char[]> m_longText;
 };
+
+/// Replaces the first `count` occurrences of `pattern`, all when it is negative. `text` itself when there is nothing to
+/// replace or `pattern` is empty; null at the size ceiling.
+Ref<DString> mymemreplace(DString& text, std::string_view pattern, std::string_view substitute, int count);
 
 /// The bytes of a string value; none for null and for any other value.
 inline std::string_view textOf(DObject* value)

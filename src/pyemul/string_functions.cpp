@@ -48,7 +48,7 @@ Ref<DObject> string_replace(DObject* text, DObject* old, DObject* replacement, i
     DString* subject = asDStringOrNull(text);
     if (!subject || textOf(old).empty() || !asDStringOrNull(replacement))
         return nullptr;
-    return subject->replace(old->asDString(), replacement->asDString(), maxCount);
+    return mymemreplace(*subject, textOf(old), textOf(replacement), maxCount);
 }
 
 Ref<DObject> string_join(DObject* separator, DObject* sequence)

@@ -10,9 +10,13 @@
 #include "server_core/work_queue.h"
 #include "utils/debug_log.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+/// More threads than a process can map stacks for. The tables for them could use up the memory before one failed.
+constexpr int kTooManyWorkers = 1 << 15;
 
 std::string& debugLogPath()
 {
@@ -42,8 +46,11 @@ bool startRuntime(const RuntimeOptions& options)
     reopenDebugLog();
     readConfiguration(options.configPath);
 
-    // Plain pointers, because the workers outlive `exit` and its destructors.
     const TsiConfig& config = globalConfig();
+    if (std::max(config.num_async_threads, config.num_sync_threads) >= kTooManyWorkers)
+        return false;
+
+    // Plain pointers, because the workers outlive `exit` and its destructors.
     pMainTF = new NewAsyncThreadFactory(config.num_async_threads, config);
     pBackgroundTF = new NewAsyncThreadFactory(1, config);
     pSyncTF = new ThreadFactory(config.num_sync_threads);

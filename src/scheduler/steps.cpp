@@ -21,6 +21,7 @@ int moveToSyncFactory(ThreadState* job, Step step, void* arg1, void* arg2, void*
 int returnToMainFactory(ThreadState* job, Step step, void* arg1, void* arg2, void* arg3, int n)
 {
     pSyncTF->setUpdateUsage(job->getSyncThreadId(), job->updateRUsage());
+    job->leaveSyncFactory();
     return queueStep(job, step, arg1, arg2, arg3, n);
 }
 

@@ -51,6 +51,8 @@ public:
     /// The index of the synchronous worker that is running the job, else kNoSyncThread.
     int getSyncThreadId() const { return m_syncThreadId; }
     bool isOnSyncFactory() const { return m_syncThreadId != kNoSyncThread; }
+    /// For that worker, before it hands the job on: afterwards the job may be gone.
+    void leaveSyncFactory() { m_syncThreadId = kNoSyncThread; }
 
     /// For the dispatch loops: starts the job's clock and runs its step.
     int run(int syncThreadId);

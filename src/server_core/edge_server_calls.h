@@ -1,18 +1,39 @@
 #pragma once
 
 // The rest of the host interface: calls that an edge server offers its engine and that this engine never makes.
-// Each has its fixed answer and leaves its outputs alone.
+// Those that ask something have their fixed answer and leave their outputs alone.
 
 #include <netinet/in.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <forward_list>
+#include <memory>
+#include <string>
 
-struct _javaWebAppInfo;
 struct _xmlNode;
 struct metadata_hostheader_node;
 struct warInfo;
+struct requestLoadInfo;
+
+// Records of the edge server. The engine only releases them, so it knows no more than what they own.
+struct requestModInfo {
+    std::array<std::string, 3> texts;
+};
+struct _javaWebAppInfo {
+    std::array<std::string, 2> texts;
+    std::forward_list<std::string> entries;
+};
 
 // clang-format off
+
+// Memory that passes between host and engine
+inline void* xcalloc(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+inline void xxfree(void* block) { std::free(block); }
+inline void requestLoadInfoFree(requestLoadInfo* record) { xxfree(record); }
+inline void requestModInfoFree(std::unique_ptr<requestModInfo> record) { record.reset(); }
+inline void _xml_free_java_web_app_tag(std::unique_ptr<_javaWebAppInfo> record) { record.reset(); }
 
 // Application servers and their sessions
 inline const char* kilnworkSwapDir() { return nullptr; }

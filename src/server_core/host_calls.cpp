@@ -1,5 +1,6 @@
 #include "server_core/host_calls.h"
 
+#include "server_core/edge_server_calls.h" // No caller would have it compiled.
 #include "server_core/work_queue.h"
 #include "utils/ascii.h"
 

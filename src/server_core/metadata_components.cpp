@@ -1,5 +1,8 @@
 #include "server_core/metadata_components.h"
 
+#include "common/util/immortal.h"
+#include "utils/omb_hash.h"
+
 #include <algorithm>
 #include <array>
 
@@ -101,6 +104,16 @@ static_assert(std::ranges::adjacent_find(kComponents, std::ranges::greater_equal
                   == kComponents.end(),
               "the table is indexed by component");
 
+/// The components by name. A value is the component's number, in one byte.
+OmbHash compParseInit()
+{
+    constexpr uint32_t kBuckets = 400;
+    OmbHash names = omb_hash_new(nullptr, kBuckets);
+    for (const MetadataComponent& row : kComponents)
+        omb_hash_insert(*names, row.name, std::string(1, static_cast<char>(row.component)));
+    return names;
+}
+
 } // namespace
 
 const MetadataComponent& describeComponent(Metadata component)
@@ -110,6 +123,7 @@ const MetadataComponent& describeComponent(Metadata component)
 
 Metadata findComponentType(std::string_view name)
 {
-    const auto found = std::ranges::find(kComponents, name, &MetadataComponent::name);
-    return found == kComponents.end() ? Unknown : found->component;
+    static Immortal<OmbHash> names(compParseInit());
+    const auto number = omb_hash_find(**names, name);
+    return number ? static_cast<Metadata>(number->front()) : Unknown;
 }

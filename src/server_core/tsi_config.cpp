@@ -102,6 +102,15 @@ TsiConfig& globalInstance()
 
 TsiConfig::TsiConfig(const MetaDataDirector& file)
 {
+    updateGlobalsSection(file);
+    updateEsiSection(file);
+    updateZpsSection(file);
+    updateXSLTSection(file);
+    updateForgeWorkSection(file);
+}
+
+void TsiConfig::updateGlobalsSection(const MetaDataDirector& file)
+{
     const SectionReader globals(file, "globals");
     globals.text("corvo_ip", corvo_ip);
     globals.address("corvo_svc_ip", corvo_svc_ip, "corvo_src_ip");
@@ -109,23 +118,35 @@ TsiConfig::TsiConfig(const MetaDataDirector& file)
     globals.number("system_memory", system_memory, 0);
     globals.lowBits("region", region);
     globals.flag("enable_qssl", enable_qssl);
+}
 
+void TsiConfig::updateEsiSection(const MetaDataDirector& file)
+{
     const SectionReader esi(file, "esi");
     esi.number("num_async_threads", num_async_threads, 1);
     esi.number("num_sync_threads", num_sync_threads, 1);
     esi.text("debug_marker", debug_marker);
     esi.text("debug_cookie", debug_cookie);
     esi.text("stream_domain", stream_domain);
+}
 
+void TsiConfig::updateZpsSection(const MetaDataDirector& file)
+{
     const SectionReader zps(file, "zps");
     zps.address("host_id", host_id);
     zps.text("namespace_host", zps_namespace_host);
+}
 
+void TsiConfig::updateXSLTSection(const MetaDataDirector& file)
+{
     const SectionReader xslt(file, "xslt");
     xslt.text("icu_data_directory", icu_data_directory);
     xslt.text("namespace_host", xslt_namespace_host);
     xslt.text("quorb_namespace_host", quorb_namespace_host);
+}
 
+void TsiConfig::updateForgeWorkSection(const MetaDataDirector& file)
+{
     const SectionReader forgework(file, "forgework");
     forgework.text("clr_ports_range", clr_ports_range);
     forgework.text("dotnet_launcher", dotnet_launcher);

@@ -66,6 +66,13 @@ struct TsiConfig {
     static int32_t parseMemoryValue(std::string_view text);
     /// Puts `base` before each element of a colon-separated list, up to the first empty one.
     static std::string addBaseDirToPath(std::string_view base, std::string_view paths);
+
+private:
+    void updateGlobalsSection(const MetaDataDirector& file);
+    void updateEsiSection(const MetaDataDirector& file);
+    void updateZpsSection(const MetaDataDirector& file);
+    void updateXSLTSection(const MetaDataDirector& file);
+    void updateForgeWorkSection(const MetaDataDirector& file);
 };
 
 /// The process's configuration: the defaults until start-up has read the file. Any thread may read it.

@@ -125,6 +125,9 @@ void initDebugLogFile(const char* path)
         std::perror(path);
         std::fputs("        messages will be sent to 'stderr'.\n", stderr);
         std::fflush(stderr);
+    } else {
+        // All server processes append to the file: a line must leave in one write, however long it is.
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
     logStream().switchTo(file ? file : stderr);
 }

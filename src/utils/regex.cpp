@@ -6,6 +6,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kLibraryMatchLimit = 10'000'000;
@@ -13,6 +15,9 @@ constexpr uint32_t kLibraryMatchLimit = 10'000'000;
 /// A single step such as `a*+` may run over the whole subject, so a budget also bounds the bytes run over.
 constexpr uint64_t kBytesPerStep = 4096;
 constexpr uint64_t kPassesOverSubject = 64;
+
+/// Each place to backtrack to holds a copy of every group, so a budget also bounds the memory: a kibibyte for each step.
+constexpr uint32_t kSmallestHeapKiB = 64 * 1024;
 
 struct Budget {
     uint32_t steps;
@@ -39,8 +44,9 @@ PCRE2_SPTR codeUnits(std::string_view text)
 /// The length of the `\w`, `\p{..}` or `[:name:]` with which `text` begins, else 0.
 std::size_t classEscapeLength(std::string_view text)
 {
+    constexpr std::size_t kLongestName = 64;
     const auto through = [&](std::string_view closing) {
-        const std::size_t at = text.find(closing, 2);
+        const std::size_t at = text.substr(0, kLongestName).find(closing, 2);
         return at == text.npos ? 0 : at + closing.size();
     };
     if (text.starts_with("[:"))
@@ -150,6 +156,7 @@ int RegexSearch::run(std::size_t start, uint32_t steps)
     Budget budget{steps, steps * kBytesPerStep + m_subject.size() * kPassesOverSubject, start};
     pcre2_set_callout(m_context.get(), limited ? chargeStep : nullptr, &budget);
     pcre2_set_match_limit(m_context.get(), limited && !m_regex.m_countsSteps ? steps : kLibraryMatchLimit);
+    pcre2_set_heap_limit(m_context.get(), std::max(steps, kSmallestHeapKiB));
 
     const int result = pcre2_match(m_regex.m_code.get(), codeUnits(m_subject), m_subject.size(), start,
                                    m_subjectIsValid ? PCRE2_NO_UTF_CHECK : 0, m_data.get(), m_context.get());

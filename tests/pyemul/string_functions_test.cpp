@@ -21,6 +21,16 @@ TEST_F(StringFunctions, Replace)
             << printed(row.text);
 }
 
+TEST_F(StringFunctions, OnlyTheSharedReplaceHandsAnUnchangedTextBack)
+{
+    const Ref<DString> text = DString::newDString("é", true);
+    const Ref<DString> absent = DString::newDString("x");
+    EXPECT_EQ(string_replace(text.get(), absent.get(), absent.get(), -1).get(), text.get());
+    const Ref<DString> copy = text->replace(absent.get(), absent.get(), -1);
+    EXPECT_EQ(copy->view(), "é");
+    EXPECT_FALSE(copy->isUtf8());
+}
+
 TEST_F(StringFunctions, Join)
 {
     const struct {

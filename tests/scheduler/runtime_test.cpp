@@ -70,6 +70,15 @@ protected:
     gs m_connection;
 };
 
+TEST(RuntimeStart, FailsForMoreWorkersThanCanBeCreated)
+{
+    for (const std::string key : {"num_async_threads", "num_sync_threads"}) {
+        const TempFile config("[esi]\n" + key + "=99999999999\n");
+        EXPECT_FALSE(startRuntime({{}, config.path(), "/dev/null"})) << key;
+        EXPECT_FALSE(isRuntimeRunning());
+    }
+}
+
 TEST_F(Runtime, RequestsAreBoundAsMetadataSays)
 {
     EXPECT_EQ(workerOfRequest("http://localhost:9090/tsip"), 0);

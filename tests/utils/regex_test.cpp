@@ -65,6 +65,16 @@ TEST(Regex, AVeryLongPatternStillHasABudget)
     EXPECT_FALSE(matches("(a+)+\\d|" + literal, std::string(100, 'a') + literal));
 }
 
+TEST(Regex, TheBudgetBoundsTheMemoryForBacktracking)
+{
+    std::string manyGroups;
+    for (int group = 0; group < 1500; ++group)
+        manyGroups += "()";
+    EXPECT_TRUE(matches(manyGroups + "(?:a|b)*1", "ab1"));
+    EXPECT_FALSE(matches(manyGroups + "(?:a|b)*1", std::string(5000, 'a') + "1"));
+    EXPECT_TRUE(matches("(a|b)*1", std::string(5000, 'a') + "1"));
+}
+
 TEST(Regex, Utf8SubjectsMustBeWellFormed)
 {
     EXPECT_TRUE(matches("^.$", "é", kBudget, {.utf8 = true}));
