@@ -80,6 +80,18 @@ std::string_view takeWord(std::string_view& text)
     return word;
 }
 
+/// Where the next host may begin. A fragment is logged without its scheme, so one may also follow "REQUEST=".
+std::size_t nextAuthority(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (const std::string_view opening : {"//", "REQUEST="}) {
+            if (text.substr(at).starts_with(opening))
+                return at + opening.size();
+        }
+    }
+    return text.size();
+}
+
 } // namespace
 
 void _tsi_db_print(DebugLevel level, const char* format, ...)
@@ -98,19 +110,21 @@ void _tsi_db_print(DebugLevel level, const char* format, ...)
 std::string maskUrlPasswords(std::string_view text)
 {
     std::string masked;
-    for (std::size_t slashes; (slashes = text.find("//")) != text.npos;) {
-        masked += text.substr(0, slashes + 2);
-        text.remove_prefix(slashes + 2);
-
+    while (!text.empty()) {
         const std::string_view authority = text.substr(0, text.find_first_of("/?# \t\r\n"));
         const std::size_t at = authority.rfind('@');
         const std::size_t colon = authority.find(':');
-        if (at != text.npos && colon < at) {
-            masked.append(authority.substr(0, colon)).append(":***");
-            text.remove_prefix(at);
-        }
+        if (at != text.npos && colon < at)
+            masked.append(authority.substr(0, colon)).append(":***").append(authority.substr(at));
+        else
+            masked += authority;
+        text.remove_prefix(authority.size());
+
+        const std::size_t next = nextAuthority(text);
+        masked += text.substr(0, next);
+        text.remove_prefix(next);
     }
-    return masked += text;
+    return masked;
 }
 
 void initDebugLogFile(const char* path)

@@ -43,7 +43,7 @@ inline bool debugEnabled(DebugSection section, DebugLevel level)
     return tsidebugLevels[static_cast<unsigned>(section)].load(std::memory_order_relaxed) >= level;
 }
 
-/// Writes and flushes one line, whatever the levels. The password of any absolute URL in it is masked.
+/// Writes and flushes one line, whatever the levels. The password of any URL in it is masked.
 [[gnu::format(printf, 2, 3)]] void _tsi_db_print(DebugLevel level, const char* format, ...);
 
 #define DEBUG_AT_LEVEL(section, level, ...)                                                                            \
@@ -75,5 +75,5 @@ void debugDisable();
 /// "critical" to "verbose" in any case; anything else is `None`.
 DebugLevel parseDebugLevelStringToInt(std::string_view word);
 
-/// `text` with the password of every "//user:password@" replaced by asterisks, for logs other than this one.
+/// `text` with asterisks for the password of each "user:password@" that begins it or follows "//" or "REQUEST=".
 std::string maskUrlPasswords(std::string_view text);

@@ -79,6 +79,7 @@ TEST(DebugLog, SetsLevelsByName)
 TEST(DebugLog, MasksPasswordsOnly)
 {
     EXPECT_EQ(maskUrlPasswords("'http://a:p@ss@h:80/' //b:@i"), "'http://a:***@h:80/' //b:***@i");
-    for (const char* text : {"http://h:80/a:b@c", "http://user@h:80/", "http://h:80 a@b", "mailto:a@b"})
+    EXPECT_EQ(maskUrlPasswords("a:p@h/x:\nREQUEST=b:q@i/"), "a:***@h/x:\nREQUEST=b:***@i/");
+    for (const char* text : {"http://h:80/a:b@c", "http://user@h:80/", "http://h:80 a@b", "url 'mailto:a@b'"})
         EXPECT_EQ(maskUrlPasswords(text), text);
 }
