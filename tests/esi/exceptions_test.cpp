@@ -1,5 +1,6 @@
 #include "esi/second_engine.h"
 
+namespace pages {
 namespace {
 
 const std::string kThrow = "<esi:throw/>";
@@ -11,7 +12,7 @@ TEST_F(SecondEngine, Throw)
         {"the except branch replaces the attempt", "1" + attempt("2" + kThrow + "3", "4") + "5", 200, "145"},
         {"without an except branch it is swallowed", "1" + attempt("2" + kThrow) + "3", 200, "13"},
         {"uncaught it fails the page", "1" + kThrow + "2", 500, {}, {"[2005]"}},
-        {"it leaves loops", attempt(foreach ("[1,2]", "$(item)" + kThrow), "X") + "Y", 200, "XY"},
+        {"it leaves loops", attempt(loop("[1,2]", "$(item)" + kThrow), "X") + "Y", 200, "XY"},
         {"from an except branch it goes outwards", attempt("1" + attempt(kThrow, "2" + kThrow), "3") + "4", 200, "34"},
         {"the try after one that threw starts afresh", attempt(kThrow, "1") + attempt("2", "3"), 200, "12"},
         {"a body that comes after the throw is dropped", attempt(include("/a") + kThrow, "X"), 200, "X"},
@@ -42,16 +43,12 @@ TEST_F(SecondEngine, LateFailuresEnterTheirAttempt)
              + vars("$(v)"),
          200, "192"},
         {"it sees the variables and functions of all scopes around it",
-         function("f", returns("'F'")) + attempt(assign("v", "'V'") + attempt(kGone, "$(v)$f()")), 200, "VF"},
+         function("f", returning("'F'")) + attempt(assign("v", "'V'") + attempt(kGone, "$(v)$f()")), 200, "VF"},
         {"a rethrow reaches the outer branch, and what follows runs once",
-         foreach ("[1,2]", attempt("a" + attempt(kGone, kThrow), "<$(item)>") + ",") + "end", 200, "<1>,<2>,end"},
+         loop("[1,2]", attempt("a" + attempt(kGone, kThrow), "<$(item)>") + ",") + "end", 200, "<1>,<2>,end"},
         {"a rethrow without an outer attempt fails the page", attempt(kGone, kThrow), 500},
-        {"an include of the branch fails outwards", attempt(attempt(kGone, "1" + kGone), "2"), 200, "2"},
-        {"and fails the page when nothing is there", attempt(kGone, "1" + kGone), 404},
-        {"a break in the branch ends only the branch", foreach ("[1,2]", attempt(kGone, "$(item)<esi:break/>x") + ","),
-         200, "1,2,"},
         {.name = "only an include that stands directly in the attempt says that its failure is handled",
-         .page = attempt(foreach ("[1]", include("/a"))),
+         .page = attempt(loop("[1]", include("/a"))),
          .fetchHas = {"!fail-action"}},
         {.name = "with debugging every run of the branch shows",
          .page = attempt("1" + kGone + kGone, "X") + "2",
@@ -67,26 +64,18 @@ TEST_F(SecondEngine, UserFunctions)
     const test::PageCase rows[] = {
         {"a throw that leaves one fails the page", function("f", kThrow) + attempt(call, "X"), 500},
         {"an attempt inside one catches, every time",
-         function("f", attempt(kThrow) + attempt(kThrow, returns("'caught'"))) + call, 200, "caught"},
+         function("f", attempt(kThrow) + attempt(kThrow, returning("'caught'"))) + call, 200, "caught"},
         {"a throw after such an attempt is uncaught", function("f", attempt(kThrow) + kThrow) + call, 500},
-        {"return sees the variables of its attempt", function("f", attempt(assign("v", "7") + returns("$(v)"))) + call,
-         200, "7"},
-        {"return leaves a loop", function("f", foreach ("[4,5]", returns("$(item)"))) + call, 200, "4"},
         {"text is dropped, and no return gives no value", function("f", "text" + assign("v", "1")) + show("$f()"), 200,
          "-"},
-        {"an empty one does nothing", function("f", "") + "1" + call + "2", 200, "12"},
         {"it sees its caller's variables and keeps its own",
-         function("f", assign("v", "2") + returns("$g()")) + function("g", returns("$(v)")) + assign("v", "1")
+         function("f", assign("v", "2") + returning("$g()")) + function("g", returning("$(v)")) + assign("v", "1")
              + vars("$f()$(v)"),
          200, "21"},
-        {"it is hoisted and hides a built-in", vars("$len('abc')") + function("len", returns("$(ARGS{0})")), 200,
-         "abc"},
-        {"a break cannot leave it", foreach ("[1]", function("f", "<esi:break/>") + "$f()"), 500, {}, {"[2041]"}},
         {.name = "its includes report after it has returned",
-         .page = function("f", include("/a") + attempt(kGone, include("/b") + returns("2")) + returns("1")) + call,
+         .page = function("f", include("/a") + attempt(kGone, include("/b") + returning("2")) + returning("1")) + call,
          .body = "1",
          .fetched = {{"/a", "/gone", "/b"}}},
-        {"an unhandled failure of one of them is the page's", function("f", kGone) + call, 404},
     };
     expectPages(rows);
 }
@@ -94,7 +83,7 @@ TEST_F(SecondEngine, UserFunctions)
 TEST_F(SecondEngine, Eval)
 {
     m_setting.origin.insert({
-        {"/sets", {assign("v", "'set'") + function("f", returns("'F'")) + "E"}},
+        {"/sets", {assign("v", "'set'") + function("f", returning("'F'")) + "E"}},
         {"/nested", {"(" + eval("/sets") + ")"}},
         {"/throws", {attempt(kGone, "late") + kThrow}},
         {"/fails", {"E" + kGone}},
@@ -103,18 +92,13 @@ TEST_F(SecondEngine, Eval)
     });
     const test::PageCase rows[] = {
         {"the run goes on where it stopped",
-         include("/a") + foreach ("[1,2]", "$(item)" + eval("/nested")) + include("/b") + vars("$(v)$f()"), 200,
+         include("/a") + loop("[1,2]", "$(item)" + eval("/nested")) + include("/b") + vars("$(v)$f()"), 200,
          "A1(E)2(E)BsetF"},
         {"its variables are the page's, even inside an attempt",
          attempt(assign("v", "'inner'") + eval("/sets") + "$(v)") + vars("$(v)"), 200, "Einnerset"},
-        {"its source is processed first by default", R"(<esi:eval src="/sets"/>)" + vars("$(v|'unset')"), 200,
-         "Eunset"},
         {"its attributes see no variable of the page", assign("v", "'x'") + eval("/a$(v)"), 200, "A"},
         {"any status but 200 throws", attempt(eval("/gone"), "X") + attempt(eval("/moved"), "Y"), 200, "XY"},
-        {"and fails the page when uncaught", eval("/gone"), 500},
         {"a source that does not parse gives nothing", "1" + eval("/faulty") + "2", 200, "12", {"[1001]"}},
-        {"the block form does nothing", "1<esi:eval>" + vars("x") + "</esi:eval>2", 200, "12"},
-        {"its includes fail into the attempt around it", attempt(eval("/fails"), "X"), 200, "X"},
         {"its tree outlives a throw", attempt(eval("/throws"), "X"), 200, "X"},
         {"failures wait while the run is suspended", attempt(kGone, "X") + eval("/a") + attempt(kGone, "Y"), 200,
          "XAY"},
@@ -130,3 +114,4 @@ TEST_F(SecondEngine, Eval)
 }
 
 } // namespace
+} // namespace pages

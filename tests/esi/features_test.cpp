@@ -4,6 +4,7 @@
 
 #include <regex>
 
+namespace pages {
 namespace {
 
 std::string report()
@@ -41,3 +42,4 @@ TEST_F(SecondEngine, ReportsTheFeaturesOfAllPages)
 }
 
 } // namespace
+} // namespace pages

@@ -4,8 +4,10 @@
 
 #include <thread>
 
-namespace VCX::ESI {
+namespace pages {
 namespace {
+
+using namespace VCX::ESI;
 
 /// Runs a tree without includes as a page of its own, on the calling thread.
 std::string runOnce(const RootParseNode& root)
@@ -24,8 +26,8 @@ std::string runOnce(const RootParseNode& root)
 TEST(SharedTree, RunsOnManyThreadsAtOnce)
 {
     PyEmulInit();
-    const std::string page = function("f", returns("$upper($(ARGS{0})) + 1 + 2")) + assign("l", "['a', 'b']")
-        + assign("l{0}", "$(l{0}) + 'x'") + foreach ("$(l)", attempt("no<esi:throw/>", "<$f($(item))>"))
+    const std::string page = function("f", returning("$upper($(ARGS{0})) + 1 + 2")) + assign("l", "['a', 'b']")
+        + assign("l{0}", "$(l{0}) + 'x'") + loop("$(l)", attempt("no<esi:throw/>", "<$f($(item))>"))
         + show("['ab' matches '(b)', $(MATCHES{1})]");
     TsiDebug messages(nullptr);
     const auto root = parsePage(BufferStack(page), {}, messages).root;
@@ -68,4 +70,4 @@ TEST_F(SecondEngine, ACachedTreeServesEachRequestAfresh)
 }
 
 } // namespace
-} // namespace VCX::ESI
+} // namespace pages

@@ -5,8 +5,10 @@
 
 #include <sstream>
 
-namespace VCX::ESI {
+namespace pages {
 namespace {
+
+using namespace VCX::ESI;
 
 std::unique_ptr<const RootParseNode> parse(std::string page, std::optional<std::string> encoding = {})
 {
@@ -51,4 +53,4 @@ TEST(Tree, IsFlatWithItsFunctionsFirst)
 }
 
 } // namespace
-} // namespace VCX::ESI
+} // namespace pages

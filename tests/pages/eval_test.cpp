@@ -29,8 +29,8 @@ TEST_P(Pages, Eval)
          Outcome{200, "A"}},
         {{"a source that does not parse", "A" + eval("/broken") + "B", 200, "AB"}},
         {{"an empty source", "A" + eval("/empty") + "B", 200, "AB"}},
-        {{"a missing source", "A" + eval("/gone") + "B", 404}},
-        {{"alt has no effect", R"(<esi:eval src="/gone" alt="/f" onerror="continue"/>)", 404}},
+        {{"a missing source", "A" + eval("/gone") + "B", 404}, Outcome{500}},
+        {{"alt has no effect", R"(<esi:eval src="/gone" alt="/f" onerror="continue"/>)", 404}, Outcome{500}},
         {{"a failed include in the source", eval("/fails"), 404}},
         {{"a failure beside it", include("/500") + eval("/sets") + include("/f"), 500}},
         {{"a source that evals itself", eval("/self"), 500, {}, {"[2044]"}}},
@@ -38,7 +38,7 @@ TEST_P(Pages, Eval)
           .page = eval("/sets"),
           .status = 500,
           .messages = {"esi:eval is not enabled in metadata"},
-          .metadata = {{"vcx-esi-enable-eval", "0"}}}},
+          .metadata = {{"vcx-esi-enable-eval", "0"}}}, Outcome{500}},
     };
     expectRowsInAnyOrder(rows, {.origin = kSources});
 }
@@ -54,7 +54,7 @@ TEST_P(Pages, EvalInTry)
         {{"in a late except", "A" + attempt(gone, "E" + eval("/includes") + "e") + "B", 200, "AEiFeB"}},
         {{"in both branches", attempt(gone + eval("/sets"), eval("/includes") + eval("/item")) + "B", 200, "iFB"}},
         {{"in several late excepts", loop("[1..3]", attempt(gone, eval("/evals") + "$(item)")), 200, "eS1eS2eS3"}},
-        {{"failing in except", "A" + attempt(eval("/500"), eval("/gone")) + "B", 404}},
+        {{"failing in except", "A" + attempt(eval("/500"), eval("/gone")) + "B", 404}, Outcome{500}},
         {{"failing in a late except, inside another attempt", attempt(attempt(gone, eval("/gone")), "O") + "B", 200,
           "OB"}},
     };

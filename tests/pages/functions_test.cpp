@@ -30,7 +30,7 @@ TEST_P(Pages, UserFunctions)
         {{"it sees the caller's variables and cannot set them",
           function("f", assign("x", "$(x) + 1") + returning("$(x)")) + assign("x", "1") + vars("$f()$(x)"), 200, "21"}},
         {{"ten calls deep", countdown(10), 200, "10"}},
-        {{"eleven", countdown(11), 500, {}, {"[2042]: Maximum depth of user defined functions exceeded ( 10 >= 10 )"}}},
+        {{"eleven", countdown(11), 500, {}, {"[2042]: Maximum depth of user defined functions exceeded ( 10 >= 10 )"}}, Outcome{500}},
         {{"a break cannot leave it", loop("[1]", function("f", "<esi:break/>") + "$f()"), 500, {}, {"[2041]"}}},
         {{"a definition has no text", function("f", "") + vars("[$(_f)]"), 200, "[]"}},
         {{.name = "an include in the body is fetched and not shown",

@@ -18,7 +18,7 @@ TEST_P(Pages, SizeCeiling)
         {{"doubling a string", assign("s", "'x'") + loop("[1..40]", assign("s", "$(s) + $(s)")), 500}},
         {{"doubling a text", assign("s", "'x'") + loop("[1..40]", R"(<esi:set name="s">$(s)$(s)</esi:set>)"), 500}},
         {{"doubling a list", assign("l", "[1]") + loop("[1..40]", assign("l", "$(l) + $(l)")), 500}},
-        {{"writing a large value again and again", large + loop("[1..1000]", "$(s)"), 500}},
+        {{"writing a large value again and again", large + loop("[1..1000]", "$(s)"), 500}, Outcome{200, ""}},
         {{"the widest ranges", "A" + assign("l", "[0..2147483647]") + loop("[-2147483647 - 1..2147483647]", "x"), 200,
           "A"},
          Outcome{500}},

@@ -10,6 +10,7 @@
 //     TEST_P(Pages, Subject) { expectRows(kRows); }
 
 #include "support/page_case.h"
+#include "support/page_markup.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,5 @@ protected:
 
 /// "/f" and "/g" answer "F" and "G", "/x" writes the variable x, and "/500" fails. Unknown paths give 404.
 const test::Origin& commonOrigin();
-
-// Markup that rows are made of.
-
-std::string vars(std::string_view body);
-std::string assign(std::string_view name, std::string_view value);
-std::string include(std::string_view src, std::string_view otherAttributes = {});
-std::string eval(std::string_view src);
-std::string attempt(std::string_view body, std::optional<std::string_view> except = {});
-std::string when(std::string_view test, std::string_view body, std::optional<std::string_view> otherwise = {});
-std::string loop(std::string_view collection, std::string_view body);
-std::string function(std::string_view name, std::string_view body);
-std::string returning(std::string_view value);
-std::string repeated(std::string_view text, int times);
 
 } // namespace pages

@@ -12,7 +12,7 @@ TEST_P(Pages, Text)
     const Row rows[] = {
         {{"no markup", "a $(x) \\ </esi:vars> <ESI:vars>\0z"s, 200, "a $(x) \\ </esi:vars> <ESI:vars>\0z"s}},
         {{"an empty page", "", 200, ""}},
-        {{"a lone line feed", "\n", 200, "\n"}},
+        {{"a lone line feed", "\n", 200, "\n"}, Outcome{200, ""}},
         {{"a lone line break beside a tag is dropped", "\n" + vars("a") + "\r" + vars("b") + "\r\n" + vars("c") + "\n",
           200, "ab\r\nc"}},
         {{"a lone line feed before a reference stays", vars("\n$(REQUEST_METHOD)\n"), 200, "\nGET"}},

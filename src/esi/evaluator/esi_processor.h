@@ -77,9 +77,9 @@ private:
     static Flow runBody(const ParseNode* body, ContextStack& stack);
 
     // loop_evaluation.cpp
-    Flow runForeach(const ForeachStatement& foreach, ContextStack& stack);
+    Flow runForeach(const ForeachStatement& statement, ContextStack& stack);
     Flow runBreak(ContextStack& stack);
-    std::unique_ptr<Loop> startLoop(const ForeachStatement& foreach, Context& frame);
+    std::unique_ptr<Loop> startLoop(const ForeachStatement& statement, Context& frame);
     bool countIteration(const Loop& loop);
 
     // try_evaluation.cpp

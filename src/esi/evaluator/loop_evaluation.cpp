@@ -45,11 +45,11 @@ void setLoopVariables(const Loop& loop, NamespaceContext& scope)
 
 } // namespace
 
-ESIProcessor::Flow ESIProcessor::runForeach(const ForeachStatement& foreach, ContextStack& stack)
+ESIProcessor::Flow ESIProcessor::runForeach(const ForeachStatement& statement, ContextStack& stack)
 {
     Context& frame = stack.top();
     if (frame.m_phase == Phase::Start)
-        frame.m_loop = startLoop(foreach, frame);
+        frame.m_loop = startLoop(statement, frame);
 
     // An iteration that a break prevents still counts.
     if (!frame.m_loop || frame.m_phase == Phase::InLastIteration || !countIteration(*frame.m_loop) || frame.m_pending) {
@@ -60,17 +60,17 @@ ESIProcessor::Flow ESIProcessor::runForeach(const ForeachStatement& foreach, Con
     Loop& loop = *frame.m_loop;
     setLoopVariables(loop, *frame.m_namespace);
     frame.m_phase = ++loop.index < loop.size ? Phase::InIteration : Phase::InLastIteration;
-    stack.push(foreach.getChildListHead()).m_stream = loop.stream;
+    stack.push(statement.getChildListHead()).m_stream = loop.stream;
     return Flow::GoOn;
 }
 
 /// Null when there is nothing to iterate.
-std::unique_ptr<Loop> ESIProcessor::startLoop(const ForeachStatement& foreach, Context& frame)
+std::unique_ptr<Loop> ESIProcessor::startLoop(const ForeachStatement& statement, Context& frame)
 {
-    if (m_noIteration || !foreach.getChildListHead())
+    if (m_noIteration || !statement.getChildListHead())
         return nullptr;
-    const Ref<DObject> collection = process_expression(&foreach.getCollection(), *frame.m_namespace);
-    std::string itemName = evaluateToText(foreach.getItem(), *frame.m_namespace).value_or("item");
+    const Ref<DObject> collection = process_expression(&statement.getCollection(), *frame.m_namespace);
+    std::string itemName = evaluateToText(statement.getItem(), *frame.m_namespace).value_or("item");
 
     const Ref<DSequence> sequence = sequenceOf(collection.get());
     if (!sequence || sequence->getSize() == 0)
