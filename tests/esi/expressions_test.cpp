@@ -42,8 +42,8 @@ TEST_F(SecondEngine, TextsAndAssignments)
         {"a missing value makes an item None", assign("l", "[1,2]") + assign("l{0}", "1/0") + vars("$(l)"), 200,
          "[None, 2]"},
         {"an item that a loop has deleted is None",
-         assign("l", "[1,2]") + loop("$(l)", assign("x", "$list_delitem($(l), 1)") + "$str($(item|'missing'))"),
-         200, "1None"},
+         assign("l", "[1,2]") + loop("$(l)", assign("x", "$list_delitem($(l), 1)") + "$str($(item|'missing'))"), 200,
+         "1None"},
     };
     expectPages(rows);
 }

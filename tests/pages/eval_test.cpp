@@ -38,7 +38,8 @@ TEST_P(Pages, Eval)
           .page = eval("/sets"),
           .status = 500,
           .messages = {"esi:eval is not enabled in metadata"},
-          .metadata = {{"vcx-esi-enable-eval", "0"}}}, Outcome{500}},
+          .metadata = {{"vcx-esi-enable-eval", "0"}}},
+         Outcome{500}},
     };
     expectRowsInAnyOrder(rows, {.origin = kSources});
 }

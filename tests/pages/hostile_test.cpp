@@ -57,8 +57,7 @@ TEST_P(Pages, Depth)
         {{.name = "deep sources that eval each other",
           .page = eval("/deep"),
           .status = 500,
-          .origin = {{"/deep",
-                      {nested("<esi:vars>a", attempt(include("/gone"), eval("/deep")), "</esi:vars>", 3000)}}},
+          .origin = {{"/deep", {nested("<esi:vars>a", attempt(include("/gone"), eval("/deep")), "</esi:vars>", 3000)}}},
           .metadata = {{"vcx-esi-total-file-size-limit", "100000000"}}}},
     };
     expectRows(rows);
