@@ -14,6 +14,7 @@
 #include "tsi/nodes/user_functions.h"
 #include "tsi/nodes/var_parse_node.h"
 #include "tsi/nodes/when_parse_node.h"
+#include "utils/native_stack.h"
 
 namespace OldTSI {
 
@@ -209,6 +210,10 @@ Node TreeBuilder::block(const markup::Body& body)
 
 Node TreeBuilder::statement(const markup::Statement& statement)
 {
+    if (stackIsLow()) {
+        m_tooDeep = true;
+        return nullptr;
+    }
     Node preText = text(statement.preText);
     if (preText && std::holds_alternative<markup::Comment>(statement.form))
         return preText;
@@ -342,7 +347,7 @@ ValueNode TreeBuilder::expression(const markup::Expression* expression)
 {
     if (!expression)
         return nullptr;
-    if (expression->depth > kMaxExpressionDepth) {
+    if (expression->depth > kMaxExpressionDepth || stackIsLow()) {
         m_tooDeep = true;
         return make<TextParseNode>();
     }

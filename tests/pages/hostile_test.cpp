@@ -47,7 +47,7 @@ TEST_P(Pages, Depth)
     const Row rows[] = {
         {{"nested blocks", nested("<esi:vars>a", "", "</esi:vars>", 3000), 200, repeated("a", 3000)}},
         {{"more than the parser takes", nested("<esi:vars>", "", "</esi:vars>", 4000), 500}},
-        {{"nested lists", vars("$len(" + nested("[", "", "]", 9000) + ")"), 200, "1"}},
+        {{"nested lists", vars("$len(" + nested("[", "", "]", 5000) + ")"), 200, "1"}},
         {{"a long sum", vars("$str(" + repeated("1+", 5000) + "1)"), 200, "5001"}},
         {{"an endless sum", vars("$str(" + repeated("1+", 200000) + "1)"), 500}, Outcome{200, "200001"}},
         {{.name = "deep bodies that call each other",

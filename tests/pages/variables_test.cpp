@@ -47,6 +47,25 @@ TEST_P(Pages, Variables)
     expectRows(rows, {.againFromCache = true});
 }
 
+TEST_P(Pages, ScopesOfManyVariables)
+{
+    const auto setAll = [](const std::string& value) {
+        std::string page;
+        for (int number = 0; number < 100; ++number)
+            page += assign("v" + std::to_string(number), value);
+        return page;
+    };
+    const std::string show = vars("$(v0)$(v99) ");
+    const Row rows[] = {
+        {{"a few changes", setAll("1") + attempt(assign("v0", "2") + attempt(assign("v99", "3") + show) + show) + show,
+          200, "23 21 11 "}},
+        {{"many changes", setAll("1") + attempt(include("/gone"), show) + setAll("2") + show, 200, "11 22 "}},
+        {{"a removal", setAll("1") + attempt(when("'a' matches 'a' && 'a' matches 'b'", "", "[$(MATCHES)]")), 200,
+          "[]"}},
+    };
+    expectRows(rows);
+}
+
 TEST_P(Pages, StreamingMedia)
 {
     const std::string page = vars("$(stream_cpcode)|$(stream_content)|$(stream_obj)|$(stream_bitr)");

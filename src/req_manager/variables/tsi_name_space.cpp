@@ -10,11 +10,36 @@
 
 namespace {
 
-Ref<DObject> lookupIn(const Ref<DDict>& dictionary, DObject* name, DObject* key)
+/// So many variables are cheap to copy.
+constexpr int kFewVariables = 32;
+
+DObject* variableIn(const Ref<DDict>& dictionary, DObject* name)
 {
-    DObject* value = dictionary && name ? dictionary->getItem(name) : nullptr;
+    return dictionary && name ? dictionary->getItem(name) : nullptr;
+}
+
+Ref<DObject> itemOf(DObject* value, DObject* key)
+{
     const bool hasItems = value && (value->asDDict() || value->asDSequence());
     return key && hasItems ? value->getObjItem(key) : shareRef(value);
+}
+
+/// Makes or copies `dictionary` unless it has no other holder.
+DDict& writable(Ref<DDict>& dictionary)
+{
+    if (!dictionary)
+        dictionary = DDict::newDDict();
+    else if (dictionary->getRefCount() > 1)
+        dictionary = dictionary->copy();
+    return *dictionary;
+}
+
+void setAll(DDict& target, const Ref<DDict>& source)
+{
+    if (!source)
+        return;
+    for (const DictEntry& entry : *source)
+        target.setItem(entry.key.get(), entry.value.get());
 }
 
 void setCommaPairs(DDict& environment, std::string_view name, const std::optional<std::string>& text)
@@ -56,14 +81,15 @@ std::shared_ptr<TsiNameSpace> TsiNameSpace::clone() const
     auto scope = std::make_shared<TsiNameSpace>();
     scope->m_parent = shared_from_this();
     scope->m_user = m_user;
+    scope->m_changes = m_changes;
     return scope;
 }
 
 Ref<DObject> TsiNameSpace::lookup(DObject* name, DObject* key, bool withUser, bool withParents) const
 {
-    Ref<DObject> value = withUser ? lookupIn(m_user, name, key) : nullptr;
+    Ref<DObject> value = withUser ? itemOf(userVariable(name), key) : nullptr;
     for (const TsiNameSpace* scope = this; scope && !value; scope = withParents ? scope->m_parent.get() : nullptr)
-        value = lookupIn(scope->m_environment, name, key);
+        value = itemOf(variableIn(scope->m_environment, name), key);
     return value;
 }
 
@@ -76,15 +102,15 @@ Ref<DObject> TsiNameSpace::lookup(std::string_view name, std::optional<std::stri
 
 void TsiNameSpace::insert(DObject* name, DObject* key, DObject* value)
 {
-    Ref<DObject> variable = key ? lookupIn(m_user, name, nullptr) : nullptr;
+    Ref<DObject> variable = key ? shareRef(userVariable(name)) : nullptr;
     if (key && !variable) {
         variable = DDict::newDDict();
-        userDict().setItem(name, variable.get());
+        setUserVariable(name, variable.get());
     }
     if (variable && variable->isContainer())
         containers().assignItem(variable.get(), key, value);
     else
-        userDict().setItem(name, value);
+        setUserVariable(name, value);
 }
 
 void TsiNameSpace::insert(std::string_view name, DObject* value)
@@ -94,15 +120,27 @@ void TsiNameSpace::insert(std::string_view name, DObject* value)
 
 bool TsiNameSpace::remove(std::string_view name)
 {
-    return m_user && m_user->getItemString(name) && userDict().delItemString(name) == 0;
+    if (m_user && m_user->getItemString(name))
+        return userDict().delItemString(name) == 0;
+    return m_changes && m_changes->getItemString(name) && writable(m_changes).delItemString(name) == 0;
+}
+
+DObject* TsiNameSpace::userVariable(DObject* name) const
+{
+    DObject* changed = variableIn(m_changes, name);
+    return changed ? changed : variableIn(m_user, name);
+}
+
+void TsiNameSpace::setUserVariable(DObject* name, DObject* value)
+{
+    const bool costlyToCopy = m_user && m_user->getRefCount() > 1 && m_user->getSize() > kFewVariables;
+    const bool fewChanges = !m_changes || m_changes->getSize() < kFewVariables;
+    (costlyToCopy && fewChanges ? writable(m_changes) : userDict()).setItem(name, value);
 }
 
 DDict& TsiNameSpace::userDict()
 {
-    if (!m_user)
-        m_user = DDict::newDDict();
-    else if (m_user->getRefCount() > 1)
-        m_user = m_user->copy();
+    setAll(writable(m_user), std::exchange(m_changes, nullptr));
     return *m_user;
 }
 
@@ -124,10 +162,9 @@ ContainerRegistry& TsiNameSpace::containers() const
 Ref<DDict> TsiNameSpace::getChildEnvView(bool environment) const
 {
     Ref<DDict> view = m_parent ? m_parent->getChildEnvView(environment) : DDict::newDDict();
-    if (const Ref<DDict>& own = environment ? m_environment : m_user) {
-        for (const DictEntry& entry : *own)
-            view->setItem(entry.key.get(), entry.value.get());
-    }
+    setAll(*view, environment ? m_environment : m_user);
+    if (!environment)
+        setAll(*view, m_changes);
     return view;
 }
 

@@ -26,7 +26,7 @@ public:
     TsiNameSpace& operator=(const TsiNameSpace&) = delete;
 
     /// A scope below this one, with the user variables as they are now and an empty environment of its own.
-    /// It costs one allocation: the user dictionary is copied only when either scope next writes to it.
+    /// It costs one allocation: the user dictionary is shared for as long as possible.
     std::shared_ptr<TsiNameSpace> clone() const;
 
     /// The first hit in the user dictionary (`withUser`), the environment, and the environments above (`withParents`);
@@ -61,8 +61,12 @@ public:
                          const BufferStack* body);
 
 private:
+    DObject* userVariable(DObject* name) const;
+    void setUserVariable(DObject* name, DObject* value);
+
     std::shared_ptr<const TsiNameSpace> m_parent;
-    Ref<DDict> m_user;        ///< Null while empty; shared with clones until someone writes.
+    Ref<DDict> m_user;    ///< Null while empty; shared with clones until someone writes.
+    Ref<DDict> m_changes; ///< Overrides `m_user`: a call sets a few variables, and should not copy thousands for that.
     Ref<DDict> m_environment; ///< Null while empty.
 
     mutable ContainerRegistry m_containers; ///< Only a root scope's is used.

@@ -23,13 +23,21 @@ ProcessResult ConditionalParseNode::run(TsiNameSpace& ns, TSIProcessor& page)
 {
     if (m_kind == Kind::Choose)
         return processSync(ns, page);
-    if (!m_snapshot) {
-        m_snapshot = ns.clone();
-        m_branchScope = m_snapshot->clone();
-        DEBUG_DETAIL(TSIPROCESSOR, "ConditionalParseNode::processAsync setting new snapshot namespace = %p\n",
-                     static_cast<const void*>(m_snapshot.get()));
+    if (isResuming())
+        return processAsync(page);
+
+    m_snapshot = ns.clone();
+    m_branchScope = m_snapshot->clone();
+    DEBUG_DETAIL(TSIPROCESSOR, "ConditionalParseNode::processAsync setting new snapshot namespace = %p\n",
+                 static_cast<const void*>(m_snapshot.get()));
+    const uint64_t includesBefore = page.includeCount();
+    const ProcessResult result = processAsync(page);
+    // Without an include the branch cannot fail any more, and the page need not go on sharing its variables.
+    if (page.includeCount() == includesBefore) {
+        m_snapshot.reset();
+        m_branchScope.reset();
     }
-    return processAsync(page);
+    return result;
 }
 
 ProcessResult ConditionalParseNode::processSync(TsiNameSpace& ns, TSIProcessor& page)

@@ -7,12 +7,6 @@
 
 namespace OldTSI {
 
-void VarParseNode::print(int level) const
-{
-    DEBUG_DETAIL(TSIPROCESSOR, "NestLevel: %d VarParseNode\n", level);
-    ParseNode::print(level);
-}
-
 InsertVarParseNode::InsertVarParseNode(int line, std::string_view name, Expression key, Expression fallback)
     : ConcreteNode(NodeType::InsertVar, line, name, std::move(key))
     , m_pDefault(std::move(fallback))

@@ -9,9 +9,6 @@ namespace OldTSI {
 
 /// What references and assignments have in common: a name, and perhaps a key.
 class VarParseNode : public BoolExpParseNode {
-public:
-    void print(int level) const override;
-
 protected:
     VarParseNode(NodeType type, int line, std::string_view name, Expression key)
         : BoolExpParseNode(type, line)
