@@ -39,31 +39,80 @@ std::size_t endOfSet(std::string_view pattern, std::size_t open)
     return std::min(at, pattern.size());
 }
 
+/// Estimates what a pattern would cost the C library, from its items in order.
+class PatternWeight {
+public:
+    bool tooHeavy() const { return m_total > kMaxWeight; }
+
+    void addAtom(int64_t weight) { m_atomStart = std::exchange(m_total, m_total + weight); }
+
+    void addBackReference()
+    {
+        addAtom(1);
+        m_lastBackReference = m_atomStart;
+    }
+
+    void openGroup()
+    {
+        addAtom(kOperatorWeight);
+        m_groupStarts.push_back(m_atomStart);
+    }
+
+    void closeGroup()
+    {
+        if (m_groupStarts.empty())
+            return addAtom(1);
+        m_atomStart = m_groupStarts.back();
+        m_groupStarts.pop_back();
+    }
+
+    void repeatAtom(int64_t times)
+    {
+        const int64_t atom = m_total - m_atomStart;
+        // `regexec` can recurse for ever on a repeated group of back-references.
+        const bool endless = atom > 1 && m_lastBackReference >= m_atomStart;
+        m_total = endless ? kMaxWeight + 1 : m_atomStart + (atom + kOperatorWeight) * times;
+    }
+
+private:
+    // Places in the pattern are told by the weight of what precedes them.
+    int64_t m_total = 0;
+    int64_t m_atomStart = 0;
+    int64_t m_lastBackReference = -1;
+    std::vector<int64_t> m_groupStarts;
+};
+
 bool isTooBig(std::string_view pattern)
 {
-    int64_t total = 0;
-    int64_t atomStart = 0; // The total before the atom that a quantifier would repeat.
-    std::vector<int64_t> groupStarts;
-    const auto repeatAtom = [&](int64_t times) { total = atomStart + (total - atomStart + kOperatorWeight) * times; };
-
-    for (std::size_t at = 0; at < pattern.size() && total <= kMaxWeight; ++at) {
-        const char c = pattern[at];
-        if (c == '(') {
-            groupStarts.push_back(std::exchange(total, total + kOperatorWeight));
-        } else if (c == ')' && !groupStarts.empty()) {
-            atomStart = groupStarts.back();
-            groupStarts.pop_back();
-        } else if (c == '*' || c == '?' || c == '+') {
-            repeatAtom(c == '+' ? 2 : 1);
-        } else if (c == '{') {
-            repeatAtom(repetitionsOf(pattern.substr(at + 1)));
+    PatternWeight weight;
+    for (std::size_t at = 0; at < pattern.size() && !weight.tooHeavy(); ++at) {
+        switch (pattern[at]) {
+        case '(': weight.openGroup(); break;
+        case ')': weight.closeGroup(); break;
+        case '*':
+        case '?': weight.repeatAtom(1); break;
+        case '+': weight.repeatAtom(2); break;
+        case '|':
+        case '^':
+        case '$': weight.addAtom(kOperatorWeight); break;
+        case '{':
+            weight.repeatAtom(repetitionsOf(pattern.substr(at + 1)));
             at = std::min(pattern.find('}', at), pattern.size());
-        } else {
-            atomStart = std::exchange(total, total + (c == '|' || c == '^' || c == '$' ? kOperatorWeight : 1));
-            at = c == '[' ? endOfSet(pattern, at) : at + (c == '\\');
+            break;
+        case '[':
+            weight.addAtom(1);
+            at = endOfSet(pattern, at);
+            break;
+        case '\\':
+            if (++at < pattern.size() && ascii::isDigit(pattern[at]))
+                weight.addBackReference();
+            else
+                weight.addAtom(1);
+            break;
+        default: weight.addAtom(1);
         }
     }
-    return total > kMaxWeight;
+    return weight.tooHeavy();
 }
 
 } // namespace

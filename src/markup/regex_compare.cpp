@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <tuple>
 
 namespace markup {
 
@@ -28,23 +27,24 @@ public:
     /// Valid until the next call.
     const Regex& compiled(std::string_view pattern, RegexOptions options)
     {
-        const auto found = m_patterns.find(std::tuple(pattern, options.caseless, options.utf8));
-        if (found != m_patterns.end())
+        Patterns& patterns = m_byOptions[options.caseless][options.utf8];
+        if (const auto found = patterns.find(pattern); found != patterns.end())
             return found->second;
-        if (m_patterns.size() == kMaxPatterns || m_patternBytes > kMaxPatternBytes)
+        if (m_cost > kMaxCost)
             *this = {};
-        m_patternBytes += pattern.size();
-        return m_patterns.try_emplace(Key(pattern, options.caseless, options.utf8), pattern, options).first->second;
+        m_cost += kCostPerPattern + pattern.size();
+        return patterns.try_emplace(std::string(pattern), pattern, options).first->second;
     }
 
 private:
-    static constexpr std::size_t kMaxPatterns = 256;
-    static constexpr std::size_t kMaxPatternBytes = 64 << 10;
+    // A pattern costs its length and a fixed amount.
+    static constexpr std::size_t kCostPerPattern = 256;
+    static constexpr std::size_t kMaxCost = 128 << 10;
 
-    using Key = std::tuple<std::string, bool, bool>;
+    using Patterns = std::map<std::string, Regex, std::less<>>;
 
-    std::map<Key, Regex, std::less<>> m_patterns;
-    std::size_t m_patternBytes = 0;
+    Patterns m_byOptions[2][2];
+    std::size_t m_cost = 0;
 };
 
 std::string EscapeChars(std::string_view text, bool utf8)

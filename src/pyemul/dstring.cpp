@@ -3,6 +3,7 @@
 #include "pyemul/repr_writer.h"
 #include "pyemul/values.h"
 #include "utils/ascii.h"
+#include "utils/find_linear.h"
 #include "utils/utf8.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr uint32_t kHashMultiplier = 1000003;
-
-/// The offset of `word`, or npos. Unlike `std::string_view::find`, it takes linear time whatever the texts.
-std::size_t findLinear(std::string_view text, std::string_view word)
-{
-    const void* found = memmem(text.data(), text.size(), word.data(), word.size());
-    return found ? static_cast<const char*>(found) - text.data() : text.npos;
-}
 
 /// Hands `onPiece` what stands before each of the first `maxCuts` separators (all when negative); gives the rest.
 template <class OnPiece>
@@ -194,12 +188,13 @@ bool DString::writeRepr(ReprWriter& out)
 {
     const char quote = quoteFor(view());
     const auto isPlain = [quote](char c) { return c >= ' ' && c <= '~' && c != quote && c != '\\'; };
-    return out.write({&quote, 1})
-        && std::ranges::all_of(view(),
-                               [&](char c) {
-                                   return isPlain(c) ? out.write({&c, 1}) : writeEscaped(out, c, quote);
-                               })
-        && out.write({&quote, 1});
+    bool written = out.write({&quote, 1});
+    for (std::string_view rest = view(); written && !rest.empty();) {
+        const std::size_t plain = std::ranges::find_if_not(rest, isPlain) - rest.begin();
+        written = plain != 0 ? out.write(rest.substr(0, plain)) : writeEscaped(out, rest.front(), quote);
+        rest.remove_prefix(std::max<std::size_t>(plain, 1));
+    }
+    return written && out.write({&quote, 1});
 }
 
 Ref<DString> mymemreplace(DString& text, std::string_view pattern, std::string_view substitute, int count)

@@ -81,6 +81,8 @@ TEST(RegexCompare, TheLegacyEngineRefusesPatternsThatWouldExhaustIt)
 {
     useServerMetadata({{"vcx-legacy-regex-engine", "on"}});
     EXPECT_THAT(outcomeOf({"a", "((a{999}){999}){999}"}), HasSubstr("too big"));
+    EXPECT_THAT(outcomeOf({"a", R"((|)(\1\1)*)"}), HasSubstr("too big"));
+    EXPECT_EQ(outcomeOf({"abbbcd", R"((.)\1+(cd)*)"}), "yes");
     EXPECT_THAT(outcomeOf({"a", "a" + std::string(64, '+')}), HasSubstr("too big"));
     EXPECT_THAT(outcomeOf({"a", std::string(500'000, '(')}), StartsWith("no[2012]: "));
 }

@@ -1,6 +1,6 @@
 #include "markup/syntax/parsed_page.h"
 #include "req_manager/diagnostics/tsi_debug.h"
-#include "server_core/metadata.h"
+#include "support/server_metadata.h"
 #include "utils/buffer_stack.h"
 
 #include <gtest/gtest.h>
@@ -137,9 +137,7 @@ TEST(Syntax, TextAndEscapes)
 
 TEST(Syntax, BackslashSettingIsReadByDialect)
 {
-    const auto server = std::make_shared<MetadataList>();
-    server->setMetaData("vcx-disable-esi-backslash", "2");
-    publishMetadata(server, nullptr);
+    useServerMetadata({{"vcx-disable-esi-backslash", "2"}});
     check({{R"(<esi:vars>\$(x)</esi:vars>)", "vars{<$(x)>}", R"(vars{<\>$<x>})"}});
     publishMetadata(nullptr, nullptr);
 }

@@ -144,7 +144,8 @@ TEST_F(Containers, AWatchTellsTheCeilingFromOtherFailures)
         {"text sum", [&] { return Number_Add(full.get(), Value("x").get()); }},
         {"list sum", [&] { return Number_Add(fullList.get(), listOf({1}).get()); }},
         {"bytes as a list", [&] { return full->asDString()->getList(); }},
-        {"replace", [&] { return string_replace(megabyte.get(), Value("x").get(), megabyte.get(), -1); }},
+        {"replace",
+         [&] { return string_replace(Value(std::string(65, 'x')).get(), Value("x").get(), megabyte.get(), -1); }},
         {"join of a list",
          [&] {
              return string_join(full.get(), listOf({"a", "b"}).get());

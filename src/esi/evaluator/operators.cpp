@@ -3,9 +3,9 @@
 #include "esi/evaluator/esi_processor.h"
 #include "markup/regex_compare.h"
 #include "pyemul/python.h"
+#include "utils/find_linear.h"
 
 #include <cstdio>
-#include <cstring>
 #include <typeinfo>
 
 namespace VCX::ESI {
@@ -69,7 +69,7 @@ int compare(DObject& lhs, DObject& rhs)
 
 bool contains(std::string_view subject, std::string_view part)
 {
-    return part.empty() || memmem(subject.data(), subject.size(), part.data(), part.size());
+    return findLinear(subject, part) != subject.npos;
 }
 
 bool matchesRegex(const markup::RegexTest& test, ESIProcessor& processor, NamespaceContext& scope)

@@ -8,8 +8,7 @@
 #include "tsi/tsi_processor.h"
 #include "utils/ascii.h"
 #include "utils/debug_log.h"
-
-#include <cstring>
+#include "utils/find_linear.h"
 
 namespace OldTSI {
 
@@ -111,7 +110,7 @@ Ref<DObject> calculate(Operator op, DObject* left, DObject* right)
 
 bool contains(std::string_view text, std::string_view part)
 {
-    return part.empty() || (!text.empty() && memmem(text.data(), text.size(), part.data(), part.size()));
+    return findLinear(text, part) != text.npos;
 }
 
 void storeCaptures(TsiNameSpace& ns, std::string_view variable, const std::vector<Ref<DString>>& captures)

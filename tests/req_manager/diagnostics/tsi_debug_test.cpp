@@ -1,7 +1,7 @@
 #include "req_manager/diagnostics/tsi_debug.h"
 
 #include "req_manager/diagnostics/features.h"
-#include "server_core/metadata.h"
+#include "support/server_metadata.h"
 #include "utils/buffer_stack.h"
 #include "utils/debug_log.h"
 
@@ -22,10 +22,8 @@ protected:
 
     static void setMetadata(bool debugAll, bool tag)
     {
-        const auto metadata = std::make_shared<MetadataList>();
-        metadata->setMetaData("vcx-debug-all-requests", debugAll ? "on" : "off");
-        metadata->setMetaData("vcx-enable-debugging-tag", tag ? "on" : "off");
-        publishMetadata(metadata, nullptr);
+        useServerMetadata(
+            {{"vcx-debug-all-requests", debugAll ? "on" : "off"}, {"vcx-enable-debugging-tag", tag ? "on" : "off"}});
     }
 
     std::string block()

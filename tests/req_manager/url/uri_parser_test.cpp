@@ -2,7 +2,7 @@
 
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "req_manager/http/parsed_message.h"
-#include "server_core/metadata.h"
+#include "support/server_metadata.h"
 
 namespace {
 
@@ -70,9 +70,7 @@ TEST(UriParser, MetadataDecidesOnADoubtfulUrl)
     EXPECT_EQ(messages.text(), reportOf(text));
     EXPECT_EQ(targetOf(UriParser(text, nullptr, nullptr)), "||");
 
-    const auto metadata = std::make_shared<MetadataList>();
-    metadata->setMetaData("vcx-ignore-bad-uri", "off");
-    publishMetadata(metadata, nullptr);
+    useServerMetadata({{"vcx-ignore-bad-uri", "off"}});
     EXPECT_EQ(targetOf(UriParser(text, nullptr, &messages)), "||");
 }
 
