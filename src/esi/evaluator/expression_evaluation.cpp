@@ -36,8 +36,8 @@ Ref<DObject> ESIProcessor::process_expression(const Expression* expression, Name
     if (!expression || !mayEvaluate())
         return nullptr;
     switch (expression->getType()) {
-    case Node::Type::Integer: return DInt::newDInt(expression->as<IntegerExpression>().getInteger());
-    case Node::Type::String: return DString::newDString(expression->as<StringExpression>().getText());
+    case Node::Type::Integer: return expression->as<IntegerExpression>().getValue();
+    case Node::Type::String: return expression->as<StringExpression>().getValue();
     case Node::Type::Identifier: return process_identifier(expression->as<IdentifierExpression>(), scope);
     case Node::Type::Function: return evaluateCall(expression->as<FunctionExpression>(), scope);
     case Node::Type::Binary: return evaluateOperatorChain(expression->as<BinaryExpression>(), scope);

@@ -4,6 +4,8 @@
 
 #include "esi/tree/parse_node.h"
 #include "markup/syntax/syntax_tree.h"
+#include "pyemul/dint.h"
+#include "pyemul/dstring.h"
 #include "utils/pooled_object.h"
 
 #include <string>
@@ -23,28 +25,31 @@ class StringExpression final : public Expression, public PooledObject<StringExpr
 public:
     explicit StringExpression(std::string_view text)
         : Expression(Node::Type::String)
-        , m_text(text)
+        , m_value(DString::newDString(text))
     {
+        m_value->shareBetweenThreads();
     }
 
-    const std::string& getText() const { return m_text; }
+    std::string_view getText() const { return m_value->view(); }
+    const Ref<DString>& getValue() const { return m_value; }
 
 private:
-    std::string m_text;
+    Ref<DString> m_value;
 };
 
 class IntegerExpression final : public Expression, public PooledObject<IntegerExpression> {
 public:
     explicit IntegerExpression(int32_t value)
         : Expression(Node::Type::Integer)
-        , m_value(value)
+        , m_value(DInt::newDInt(value))
     {
+        m_value->shareBetweenThreads();
     }
 
-    int32_t getInteger() const { return m_value; }
+    const Ref<DInt>& getValue() const { return m_value; }
 
 private:
-    int32_t m_value;
+    Ref<DInt> m_value;
 };
 
 /// Its children are the items.
