@@ -28,6 +28,8 @@ struct Answer {
     std::optional<processorType> kind;
     /// Tag-filter rules that the host gives a fragment.
     std::vector<std::string> rules;
+    /// The time to live that the host gives the document.
+    int downstreamTtl = 0;
 };
 
 constexpr std::string_view kPageHost = "www.example.com";

@@ -182,7 +182,9 @@ Response TestHost::serve(const Answer& page, const Request& request)
 
     gs connection;
     deadline = std::time(nullptr) + kPatienceSeconds;
-    do_tsi_work(get_tsi_state(&connection), makePageRecord(pageText, request, choice.kind.value_or(ESI_PROCESSOR)));
+    std::unique_ptr<icapInfo> record = makePageRecord(pageText, request, choice.kind.value_or(ESI_PROCESSOR));
+    record->downstreamTtl = page.downstreamTtl;
+    do_tsi_work(get_tsi_state(&connection), std::move(record));
     Response response = runUntilAnswered();
 
     waitForWorker(getMetadata(Metadata::AssignedThread));
@@ -265,6 +267,7 @@ void TestHost::answerFetch(ThreadState* job, const Fetch& fetch) const
     if (choice.kind && (answer.kind || choice.kind != ZPS_PROCESSOR))
         record->hostKind = *choice.kind;
     record->processorChain = std::move(choice.chain);
+    record->downstreamTtl = answer.downstreamTtl;
     for (const std::string& rule : answer.rules)
         record->tagFilters.push_back(ombrizer_filter_tag_parse(rule).value());
     do_tsi_work(job, std::move(record));

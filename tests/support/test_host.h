@@ -23,8 +23,7 @@ using Origin = std::map<std::string, Answer>;
 /// Starts the runtime for the rest of the process, unless it runs already. `serve` does so with the defaults.
 void startEngine(const std::string& configPath = {}, const std::string& debugLogPath = "/dev/null");
 
-/// Register the processors first; serve one page at a
-/// time.
+/// Register the processors first; serve one page at a time.
 class TestHost {
 public:
     /// Runs a page to its end. One that has not ended after a minute ends the process.

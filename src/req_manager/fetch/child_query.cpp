@@ -26,10 +26,12 @@ std::string formChildQuery(std::string childQuery, std::string_view parentQuery)
         return query;
     }
     std::set<std::string_view> ownNames;
-    for (const std::string_view pair : Pieces(childQuery, '&'))
-        ownNames.insert(nameOf(pair));
+    if (!childQuery.empty()) {
+        for (const std::string_view pair : Pieces(childQuery, '&'))
+            ownNames.insert(nameOf(pair));
+    }
     for (const std::string_view pair : Pieces(parentQuery, '&')) {
-        if (!pair.empty() && !ownNames.contains(nameOf(pair)))
+        if (!ownNames.contains(nameOf(pair)))
             append(pair);
     }
     return query;

@@ -86,7 +86,8 @@ int FetchProcessor::extReceiveCorvoResponse(ThreadState* state, void*, void*, vo
 
 void FetchProcessor::receiveCorvoResponse(int error)
 {
-    DEBUG_DETAIL(REQMANAGER, "receiveCorvoResponse(%s) pChildState = %p err = %d\n", name().c_str(), m_place.state, error);
+    DEBUG_DETAIL(REQMANAGER, "receiveCorvoResponse(%s) pChildState = %p err = %d\n", name().c_str(), m_place.state,
+                 error);
     m_progress.transType = TransType::FetchedResponse;
     if (error != 0 || !icap() || !holdsBytes(icap()->response.get()))
         return failToRead(HttpStatus::InternalServerError);
@@ -159,7 +160,7 @@ bool FetchProcessor::checkIncludeAuthorized(processorType namedByInclude) const
     if (namedByInclude != NOOP_PROCESSOR || getMetadata(Metadata::StrictNoopDomainChecking) != 1)
         return true;
     const std::string_view pageHost = getRootParentHttpReqHeaders().getValue(HeaderId::Host);
-    return !pageHost.empty() && cookiesCompareTLD(pageHost, m_include.host) == 0;
+    return !pageHost.empty() && cookiesCompareTLD(m_include.host, pageHost) == 0;
 }
 
 void FetchProcessor::becomeProcessor(processorType type)

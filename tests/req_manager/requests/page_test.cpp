@@ -69,6 +69,16 @@ TEST_F(Page, HasItsHeaderLinesInOrder)
                             "X-Ombrix-TSIS-Flitload: 11", "X-Own: 1"));
 }
 
+TEST_F(Page, LivesNoLongerThanItsFragments)
+{
+    const std::pair<int, std::string> rows[] = {{30, "30"}, {90, "60"}, {-1, "-1"}, {-2, "60"}};
+    for (const auto& [fragmentTtl, pageTtl] : rows) {
+        host.origin = {{"/f", {.downstreamTtl = fragmentTtl}}};
+        EXPECT_EQ(host.serve({.body = "{get /f}", .downstreamTtl = 60}).header("Edge-Control"),
+                  "downstream-ttl=" + pageTtl);
+    }
+}
+
 const std::string kErrorPage =
     "<HTML>\r\n<HEAD>\r\n<TITLE>Error Page</TITLE>\r\n</HEAD>\r\n<BODY>\r\nAn error (404 Not Found) "
     "has occured in response to this request.\r\n</BODY>\r\n</HTML>\r\n";
