@@ -24,16 +24,22 @@ bool isMarkedForProcessing(const MessageHead& head, int status)
     return marked && head.allowsBody() && !head.hasContentEncoding();
 }
 
-/// A BufferStack holds 2 GB, which a response shares with its head.
+constexpr int32_t kUsualRecordingLimit = 64 << 20;
+/// A BufferStack holds 2 GB, which a body shares with its head.
+constexpr int32_t kHighestRecordingLimit = kInt32Max - (1 << 20);
+
+/// The usual limit, unless the engine is allowed larger documents.
 std::size_t recordingLimit(const MetadataList* server, const MetadataList& request)
 {
-    int32_t limit = 64 << 20;
+    int32_t limit = kUsualRecordingLimit;
     for (const Metadata component : {Metadata::EsiTotalFileSizeLimit, Metadata::XsltTotalFileSizeLimit}) {
         const int32_t* size = request.find<int32_t>(component);
-        size = size || !server ? size : server->find<int32_t>(component);
-        limit = std::max(limit, size ? *size : 0);
+        if (!size && server)
+            size = server->find<int32_t>(component);
+        if (size)
+            limit = std::max(limit, *size);
     }
-    return static_cast<std::size_t>(std::min(limit, kInt32Max - (1 << 20)));
+    return static_cast<std::size_t>(std::min(limit, kHighestRecordingLimit));
 }
 
 OriginRequest requestFor(const ClientRequest& client, const proxy_server_conf& conf, const TargetUrl& destination)
@@ -62,8 +68,7 @@ public:
     void run()
     {
         m_exchange.request().body = m_page.client.readBody(m_page.recordingLimit);
-        if (!fetch(m_page.route.destination)
-            || (isPartOfATemplate() && m_exchange.request().dropRange() && !fetch(m_exchange.destination())))
+        if (!fetchPage())
             return sendResponse(m_page.client, createErrorBS(kRedirectsExhausted).get());
         if (!isMarkedForProcessing(head(), head().status)) {
             logUnprocessed();
@@ -84,6 +89,16 @@ private:
     ProcessingChoice choose()
     {
         return chooseForTemplate(head().headers, m_page.conf.vcxProcessing, m_page.route.path);
+    }
+
+    /// False when there are too many redirects.
+    bool fetchPage()
+    {
+        if (!fetch(m_page.route.destination))
+            return false;
+        if (isPartOfATemplate() && m_exchange.request().dropRange())
+            return fetch(m_exchange.destination());
+        return true;
     }
 
     bool fetch(const TargetUrl& destination)

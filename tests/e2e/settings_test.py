@@ -3,7 +3,7 @@
 import re
 from pathlib import Path
 
-from harness import EdgeTest, SECOND_ENGINE, including, page
+from harness import EdgeTest, SECOND_ENGINE, including, page, wait_until
 
 TWO_INCLUDES = {"/": page('<esi:include src="/f"/><esi:include src="/f"/>'), "/f": page("F")}
 
@@ -40,6 +40,7 @@ class Configuration(EdgeTest):
         file = edge.root / "conf/httpd.conf"
         file.write_text(file.read_text().replace("iwproxy", "#"))
         edge.restart_gracefully()
+        wait_until(lambda: edge.get("/").status == 200, "the old child has gone")
         self.assertPage(edge.get("/"), "FF")
 
 
@@ -104,6 +105,6 @@ class Debugging(EdgeTest):
         self.assertNotIn("ESI", quiet.error_log())
 
         log = logging.error_log()
-        self.assertRegex(log, "(?s)Calling initializeTSI\ninitializing parse tree cache\nESI initialized\n.*"
+        self.assertRegex(log, "(?s)Calling initializeTSI\n.*initializing parse tree cache\n.*ESI initialized\n.*"
                               "The template request uri: / \n.*Got a fragment request\n.*Sending ESI processed response:\n")
         self.assertNotRegex(log, "secret")

@@ -33,7 +33,7 @@ std::string recorded(std::string_view answer, std::size_t pieceSize)
 {
     constexpr std::size_t kLimit = 10'000;
     try {
-        OriginResponse response(std::make_unique<ScriptedStream>(answer, pieceSize), std::chrono::minutes(1), false);
+        OriginResponse response(std::make_unique<ScriptedStream>(answer, pieceSize), std::chrono::minutes(1), {"GET"});
         std::string text = response.record(kLimit);
         const std::size_t version = text.find("ZRS-Version");
         return version == text.npos ? text : text.erase(version, text.find('\n', version) + 1 - version);

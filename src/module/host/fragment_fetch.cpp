@@ -138,8 +138,8 @@ std::unique_ptr<icapInfo> esiFragmentRequest(const Page& page, std::string_view 
             throw ProxyError{HttpStatus::BadRequest};
         FragmentFetch(page, std::move(*request), *record).run(fetchText, secure);
     } catch (const ProxyError& error) {
-        if (!error.message.empty())
-            page.client.logError("proxy: " + error.message + " (fragment " + record->uri + ')');
+        if (const std::string text = error.logText(); !text.empty())
+            page.client.logError(text + " (fragment " + record->uri + ')');
         record->response = BufferStack::NewBufferStack("HTTP/1.0 " + error.statusLine() + "\r\n\r\n");
     }
     ESI_LOG("Fragment parent uri is:%s\nFragment result uri is:%s\n", page.route.path.c_str(), record->uri.c_str());

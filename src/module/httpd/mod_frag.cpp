@@ -117,7 +117,7 @@ void registerHooks(apr_pool_t*)
 
 } // namespace
 
-module frag_module = {
+module_struct frag_module = {
     .version = MODULE_MAGIC_NUMBER_MAJOR,
     .minor_version = MODULE_MAGIC_NUMBER_MINOR,
     .module_index = -1,

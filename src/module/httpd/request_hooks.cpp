@@ -96,8 +96,8 @@ int handleHttpUrl(request_rec* r, const char* url)
         ap_proxy_http_handler(client, configOf(r->server), routeOf(r, url));
         return OK;
     } catch (const ProxyError& error) {
-        if (!error.message.empty())
-            client.logError("proxy: " + error.message);
+        if (const std::string text = error.logText(); !text.empty())
+            client.logError(text);
         return ap_proxyerror(r, error.status, error.message.c_str());
     }
 }

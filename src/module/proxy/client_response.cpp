@@ -52,7 +52,7 @@ void passThrough(ClientRequest& client, MessageHead head, OriginResponse& origin
             piece = origin.readBody();
         client.finish(BufferStack(), 0);
     } catch (const ProxyError& error) {
-        client.logError("proxy: " + error.message);
+        client.logError(error.logText());
         client.breakOff();
     }
 }

@@ -3,7 +3,6 @@
 #include "module/module_log.h"
 #include "module/teamsite.h"
 #include "utils/format.h"
-#include "utils/split.h"
 
 OriginExchange::OriginExchange(ClientRequest& client, const proxy_server_conf& conf, OriginRequest request)
     : m_client(client)
@@ -30,7 +29,7 @@ void OriginExchange::send(TargetUrl destination, std::string_view head, std::str
 
     auto stream = m_client.connect(m_destination);
     stream->write(head, rest, m_client.timeout());
-    m_response.emplace(std::move(stream), m_client.timeout(), m_request.isHead());
+    m_response.emplace(std::move(stream), m_client.timeout(), m_request);
     if (m_response->hadMalformedHeaders())
         reportMalformedHeaders();
     m_response->head().headers.listheaders();
@@ -38,9 +37,8 @@ void OriginExchange::send(TargetUrl destination, std::string_view head, std::str
 
 void OriginExchange::reportMalformedHeaders()
 {
-    const std::string_view path = splitAtFirst(m_request.target, '?').before;
     m_client.logError(formatText("proxy: Bad HTTP/%s header returned by %.*s (%s)", m_response->version().c_str(),
-                                 FORMAT_VIEW(path), m_request.method.c_str()));
+                                 FORMAT_VIEW(m_request.path()), m_request.method.c_str()));
 }
 
 bool OriginExchange::chaseRedirects()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "module/proxy/header_table.h"
+#include "utils/split.h"
 
 struct proxy_server_conf;
 
@@ -19,6 +20,7 @@ struct OriginRequest {
     /// The whole request as the engine gets it: with those two, and without the range that the client asked for.
     std::string recordedText() const;
 
+    std::string_view path() const { return splitAtFirst(target, '?').before; }
     bool isGet() const { return method == "GET"; }
     bool isHead() const { return method == "HEAD"; }
 

@@ -4,6 +4,7 @@
 #include "req_manager/http/rfc1123.h"
 #include "req_manager/status_codes.h"
 #include "utils/ascii.h"
+#include "utils/format.h"
 #include "utils/split.h"
 
 #include <charconv>
@@ -20,9 +21,16 @@ constexpr std::size_t kLargestReservation = 1 << 20;
 /// How long an origin that has sent all it declared may take to close, or to contradict itself.
 constexpr std::chrono::milliseconds kLinger{100};
 
-ProxyError readError(int status = HttpStatus::BadGateway)
+ProxyError readError()
 {
-    return {status, "Error reading from remote server"};
+    return {HttpStatus::BadGateway, "Error reading from remote server"};
+}
+
+ProxyError unreadableFirstLine(std::string_view path)
+{
+    return {HttpStatus::BadRequest, readError().message,
+            formatText("ap_bgets() - proxy receive - Error reading from remote server %.*s (length -1)",
+                       FORMAT_VIEW(path))};
 }
 
 bool looksLikeStatusLine(std::string_view line)
@@ -71,7 +79,7 @@ void ap_proxy_date_canon(std::string& date)
 } // namespace
 
 OriginResponse::OriginResponse(std::unique_ptr<OriginStream> stream, std::chrono::milliseconds timeout,
-                               bool answersHead)
+                               const OriginRequest& request)
     : m_timeout(timeout)
     , m_input(std::move(stream))
 {
@@ -79,22 +87,22 @@ OriginResponse::OriginResponse(std::unique_ptr<OriginStream> stream, std::chrono
     const auto deadline = nextDeadline();
     do {
         m_head = {};
-        if (readStatusLine(deadline))
+        if (readStatusLine(request.path(), deadline))
             readHeaders(deadline);
         if (m_head.status < kLowestStatus)
             throw readError();
     } while (m_head.status < HttpStatus::Ok);
 
-    decideFraming(answersHead);
+    decideFraming(request.isHead());
     if (!m_version.empty())
         adjustHeaders();
 }
 
-bool OriginResponse::readStatusLine(Clock::time_point deadline)
+bool OriginResponse::readStatusLine(std::string_view path, Clock::time_point deadline)
 {
     const auto line = m_input.readLine(kLongestStatusLine, deadline);
     if (!line)
-        throw readError(HttpStatus::BadRequest);
+        throw unreadableFirstLine(path);
     if (line->empty())
         throw ProxyError{HttpStatus::BadRequest, "Document contains no data"};
     if (!looksLikeStatusLine(*line)) {

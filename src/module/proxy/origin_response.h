@@ -2,6 +2,7 @@
 
 #include "module/proxy/buffered_input.h"
 #include "module/proxy/message_head.h"
+#include "module/proxy/origin_request.h"
 
 /// An origin's answer: the head, read at once, and the body, read when it is known what for.
 ///
@@ -10,7 +11,8 @@
 /// Whatever goes wrong is thrown as ProxyError: 400 before there is a status line, 502 afterwards.
 class OriginResponse {
 public:
-    OriginResponse(std::unique_ptr<OriginStream> stream, std::chrono::milliseconds timeout, bool answersHead);
+    OriginResponse(std::unique_ptr<OriginStream> stream, std::chrono::milliseconds timeout,
+                   const OriginRequest& request);
 
     const MessageHead& head() const { return m_head; }
     /// "1.1", or empty without a status line.
@@ -31,7 +33,7 @@ private:
     using Clock = BufferedInput::Clock;
     enum class Framing { NoMoreBody, UntilClose, Chunked };
 
-    bool readStatusLine(Clock::time_point deadline);
+    bool readStatusLine(std::string_view path, Clock::time_point deadline);
     void readHeaders(Clock::time_point deadline);
     /// Without its line end. `allowance` shrinks by the bytes read.
     std::string_view readWholeLine(std::size_t& allowance, Clock::time_point deadline);

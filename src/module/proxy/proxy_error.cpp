@@ -6,3 +6,8 @@ std::string ProxyError::statusLine() const
 {
     return (std::to_string(status) + ' ').append(message.empty() ? httpStatus::getString(status) : "Proxy Error");
 }
+
+std::string ProxyError::logText() const
+{
+    return logLine.empty() && !message.empty() ? "proxy: " + message : logLine;
+}

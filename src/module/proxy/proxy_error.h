@@ -7,7 +7,10 @@
 struct ProxyError {
     int status;
     std::string message; ///< For the error page; may be empty.
+    std::string logLine; ///< For the error log, where that says something else.
 
     /// "400 Proxy Error" when there is a message, else the status with its usual phrase.
     std::string statusLine() const;
+    /// What the error log is to say; may be empty.
+    std::string logText() const;
 };

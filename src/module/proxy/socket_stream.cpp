@@ -52,7 +52,7 @@ std::unique_ptr<SocketStream> SocketStream::connect(const TargetUrl& origin, mil
             return stream;
     }
     if (error == 0)
-        throw ProxyError{HttpStatus::InternalServerError, "proxy: error creating socket"};
+        throw ProxyError{HttpStatus::InternalServerError, "", "proxy: error creating socket"};
     throw cannotConnect(std::strerror(error));
 }
 
