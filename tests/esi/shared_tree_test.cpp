@@ -27,7 +27,7 @@ TEST(SharedTree, RunsOnManyThreadsAtOnce)
 {
     PyEmulInit();
     const std::string page = function("f", returning("$upper($(ARGS{0})) + 1 + 2")) + assign("l", "['a', 'b']")
-        + assign("l{0}", "$(l{0}) + 'x'") + loop("$(l)", attempt("no<esi:throw/>", "<$f($(item))>"))
+        + assign("d", "{k: 'x'}") + assign("l{0}", "$(l{0}) + $(d{k})") + loop("$(l)", attempt("no<esi:throw/>", "<$f($(item))>"))
         + show("['ab' matches '(b)', $(MATCHES{1})]");
     TsiDebug messages(nullptr);
     const auto root = parsePage(BufferStack(page), {}, messages).root;

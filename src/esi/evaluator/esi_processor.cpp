@@ -34,7 +34,7 @@ std::unique_ptr<ContextStack> ESIProcessor::createContextStack()
 void ESIProcessor::setError(std::string_view text)
 {
     DEBUG_DETAIL(TSIPROCESSOR, "ESIProcessor(%s) failed: %.*s\n", m_rm.name().c_str(), FORMAT_VIEW(text));
-    m_errors.emplace_back(text);
+    m_error = true;
     m_rm.setPageFailed();
 }
 

@@ -35,9 +35,9 @@ public:
     /// Runs `stack` on from where it stands. If the page has failed by the end, its status is 500.
     Status process(ContextStack& stack);
 
-    /// Fails the page: no further statement runs. `text` is for developers.
+    /// Fails the page: no further statement runs. `text` goes to the debug log, at detail level.
     void setError(std::string_view text);
-    bool isError() const { return !m_errors.empty(); }
+    bool isError() const { return m_error; }
 
     TsiDebug& getDebug() const { return m_rm.debug(); }
     bool isSingleByte() const { return m_root.isSingleByteEncoding(); }
@@ -138,7 +138,7 @@ private:
     const bool m_noFunctionErrors;
     const bool m_legacyLogicalOperators;
 
-    std::vector<std::string> m_errors;
+    bool m_error = false;
     bool m_abandoned = false;
     bool m_rootFinished = false;
     int32_t m_funcDepth = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Literals keep plain bytes and numbers, never values: a value's count is not locked, and a tree is shared.
+// A tree is shared between workers, so the values of its literals are counted atomically.
 
 #include "esi/tree/parse_node.h"
 #include "markup/syntax/syntax_tree.h"
