@@ -43,6 +43,9 @@ TEST_P(Pages, TimeLimit)
 
 TEST_P(Pages, Depth)
 {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "ThreadSanitizer follows at most 65536 nested calls";
+#endif
     const std::string deepCall = nested("<esi:vars>a", returning(repeated("-", 3000) + "$f()"), "</esi:vars>", 2000);
     const Row rows[] = {
         {{"nested blocks", nested("<esi:vars>a", "", "</esi:vars>", 3000), 200, repeated("a", 3000)}},
