@@ -1,12 +1,12 @@
 // A request's children: how they are made, started and heard from.
 
 #include "common/util/invariant.h"
+#include "pyemul/dstring.h"
 #include "req_manager/fetch/child_query.h"
 #include "req_manager/fetch/fetch_processor.h"
 #include "req_manager/http/http_headers.h"
 #include "req_manager/request_manager.h"
 #include "req_manager/variables/tsi_name_space.h"
-#include "pyemul/dstring.h"
 #include "utils/debug_log.h"
 #include "utils/format.h"
 
@@ -47,16 +47,21 @@ RequestManager& RequestManager::addChildState(std::unique_ptr<RequestManager> ow
     return child;
 }
 
+void RequestManager::removeChildState(RequestManager& child)
+{
+    m_children.erase(child.m_place.amongSiblings);
+}
+
 void RequestManager::startChild(RequestManager& child)
 {
-    child.continueWith<&RequestManager::processRequest>();
+    child.queueOnTreeWorker(extProcessRequest);
 }
 
 void RequestManager::reportToParent()
 {
     RequestManager& parent = *m_place.parent;
     m_features.joinChildFeatures(getRootParent().m_features, &parent.m_features);
-    parent.m_children.erase(m_place.amongSiblings);
+    parent.removeChildState(*this);
     const bool awaited = parent.isSynchronous();
     if (!parent.m_endsWithLastChild)
         parent.handleChildNotification(*this);
@@ -64,7 +69,7 @@ void RequestManager::reportToParent()
         parent.queueNotifyParent();
 
     chargeRunningStep(m_place.state);
-    cleanUpProcessor();
+    extCleanUpProcessor();
     if (awaited)
         parent.wakeWaitingThread();
 }

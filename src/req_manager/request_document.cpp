@@ -54,6 +54,8 @@ bool RequestManager::decodeBuffer()
                      m_place.state);
         return false;
     }
+    if (m_output->empty())
+        DEBUG_DETAIL(REQMANAGER, "processTSI() WARNING: Using i18n Zero-length string - pState = %p\n", m_place.state);
     DEBUG_DETAIL(REQMANAGER, "processTSI() Using i18n: pState = %p sCharset = %s\n", m_place.state, charset.c_str());
     m_features.set(Feature::Transcoded);
     m_charset = charset;

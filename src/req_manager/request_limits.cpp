@@ -75,7 +75,8 @@ void RequestManager::incNumIncludes()
 
 bool RequestManager::checkRCBounds()
 {
-    DEBUG_DETAIL(REQMANAGER, "RequestManager.checkRCBounds(%s) pState = %p m_nIncludeLimit = %d m_nRecursionLevel = %d\n",
+    DEBUG_DETAIL(REQMANAGER,
+                 "RequestManager.checkRCBounds(%s) pState = %p m_nIncludeLimit = %d m_nRecursionLevel = %d\n",
                  name().c_str(), m_place.state, getNumIncludes(), getRecursionLevel());
     if (getRCBounds() != ResourceBound::None) {
         DEBUG_TRACE(REQMANAGER, "RequestManager.checkRCBounds(%s) pState = %p RESOURCE BOUND LIMIT returning NULL\n",
@@ -93,14 +94,19 @@ bool RequestManager::checkRCBounds()
     return false;
 }
 
-bool RequestManager::checkFileSizeLimit(int32_t bytes)
+int64_t RequestManager::incTotalFileSize(int32_t bytes)
 {
     RequestManager& root = getRootParent();
     const int64_t total = int64_t{root.m_usage.totalFileSize} + bytes;
     root.m_usage.totalFileSize = saturateToInt32(total);
     DEBUG_VERBOSE(REQMANAGER, "RequestManager::incTotalFileSize(%s) pState = %p m_nTotalFileSize = %d\n",
                   root.name().c_str(), root.m_place.state, getTotalFileSize());
-    if (total <= getTotalFileSizeLimit())
+    return total;
+}
+
+bool RequestManager::checkFileSizeLimit(int32_t bytes)
+{
+    if (incTotalFileSize(bytes) <= getTotalFileSizeLimit())
         return true;
 
     DEBUG_DETAIL(REQMANAGER,
@@ -133,8 +139,8 @@ int32_t RequestManager::calculateFlits(bool cpuOnly) const
 void RequestManager::preReportFlits(int32_t flits)
 {
     DEBUG_VERBOSE(REQMANAGER, "Prereporting %d flits CpCode=%d\n", flits, cpcode());
-    notifyCorvoStruct item
-        = createCorvoWork(nullptr, m_place.state, threadState().m_connection, tsi_work_type::PreReportedFlits, 0);
+    notifyCorvoStruct item =
+        createCorvoWork(nullptr, m_place.state, threadState().m_connection, tsi_work_type::PreReportedFlits, 0);
     item.flits = flits;
     appendCorvoWQ(std::move(item));
 }

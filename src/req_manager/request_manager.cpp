@@ -180,12 +180,15 @@ bool RequestManager::daisyChain()
     return true;
 }
 
-void RequestManager::cleanUpProcessor()
+void RequestManager::extCleanUpProcessor()
 {
     ThreadState& state = threadState();
     DEBUG_DETAIL(REQMANAGER, "extCleanUpProcessor(%s) pState = %p pRM = %p\n", name().c_str(), &state, this);
     printChildren();
-    if (!isRoot() && state.m_connection) {
+    if (isRoot()) {
+        DEBUG_DETAIL(REQMANAGER, "extCleanUpProcessor() ROOT-PARENT nSuccess = %d\n",
+                     static_cast<int>(tsi_work_type::RequestFinished));
+    } else if (state.m_connection) {
         logRequest(status());
         appendCorvoWQ(makeEndingItem(tsi_work_type::RequestFinished));
     }

@@ -72,11 +72,16 @@ public:
     /// Ends the request and DELETES it: it goes on to the next processor of its chain, reports to its parent, or is the
     /// root and answers the client. Children that are still pending are waited for first, and their reports dropped.
     void notifyParent();
-    void queueNotifyParent() { continueWith<&RequestManager::notifyParent>(); }
+    void queueNotifyParent() { queueOnTreeWorker(extNotifyParent); }
     /// `notifyParent` with that status.
     void finishWith(int status);
     /// For a root that answers by itself: sends `output()` with `status()` as they are, and DELETES the request.
     void sendTSIResponse();
+
+    /// The operations of these names as steps, for the request of the job that they are queued on.
+    static int extProcessRequest(ThreadState* state, void*, void*, void*, int);
+    static int extNotifyParent(ThreadState* state, void*, void*, void*, int);
+    static int extSendTSIResponse(ThreadState* state, void*, void*, void*, int);
 
     // The tree.
 
@@ -292,11 +297,13 @@ private:
     void encodeOutput();
     void addTSIResponseHeaders(int sentStatus);
     notifyCorvoStruct makeEndingItem(tsi_work_type type);
-    void cleanUpProcessor();
+    void processExit();
+    void extCleanUpProcessor();
     void logRequest(int sentStatus);
     std::string formatFeatures();
 
     RequestManager& addChildState(std::unique_ptr<RequestManager> child);
+    void removeChildState(RequestManager& child);
     void printChildren() const;
 
     bool decodeBuffer();
@@ -305,6 +312,7 @@ private:
     bool checkFileSizeLimit(int32_t bytes);
     bool checkRCBounds();
     void incNumIncludes();
+    int64_t incTotalFileSize(int32_t bytes);
     void adjustRootRespTTL();
     const cacheObjectInfo* usableCacheEntry() const;
 

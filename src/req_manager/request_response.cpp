@@ -46,7 +46,13 @@ void RequestManager::sendResponse(int sentStatus)
     item.buffer = takeOutput();
     item.cpuMilliseconds = threadState().getCpuUsage();
     appendCorvoWQ(std::move(item));
-    cleanUpProcessor();
+    processExit();
+}
+
+void RequestManager::processExit()
+{
+    DEBUG_DETAIL(REQMANAGER, "Processor::processExit(%s) pState = %p\n", name().c_str(), m_place.state);
+    extCleanUpProcessor();
 }
 
 void RequestManager::encodeOutput()
@@ -63,6 +69,7 @@ void RequestManager::encodeOutput()
 
 void RequestManager::addTSIResponseHeaders(int sentStatus)
 {
+    DEBUG_DETAIL(REQMANAGER, "RequestManager.addTSIResponseHeaders(%s) pState = %p\n", name().c_str(), m_place.state);
     ResponseHead head{.status = sentStatus, .origin = responseHeaders(), .flits = calculateFlits(false)};
     head.hasOriginsType = HttpStatus::isSuccess(status());
     if (requestHeaders()->getMethod() == HttpMethod::Head)

@@ -1,10 +1,31 @@
-// How a request moves between the tree's worker and a synchronous one.
+// How a request's steps are queued, and how it moves between the tree's worker and a synchronous one.
 
 #include "common/util/invariant.h"
 #include "req_manager/request_manager.h"
 #include "server_core/semaphore.h"
+#include "utils/debug_log.h"
 
 #include <utility>
+
+int RequestManager::extProcessRequest(ThreadState* state, void*, void*, void*, int)
+{
+    state->m_requestManager->processRequest();
+    return kJobContinues;
+}
+
+int RequestManager::extNotifyParent(ThreadState* state, void*, void*, void*, int)
+{
+    DEBUG_DETAIL(REQMANAGER, "extNotifyParent(%s)\n", state->m_requestManager->name().c_str());
+    state->m_requestManager->notifyParent();
+    return kJobContinues;
+}
+
+int RequestManager::extSendTSIResponse(ThreadState* state, void*, void*, void*, int)
+{
+    DEBUG_DETAIL(REQMANAGER, "extSendTSIResponse()\n");
+    state->m_requestManager->sendTSIResponse();
+    return kJobContinues;
+}
 
 void RequestManager::queueOnTreeWorker(Step step)
 {

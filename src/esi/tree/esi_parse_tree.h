@@ -2,6 +2,7 @@
 
 #include "esi/tree/root_parse_node.h"
 #include "req_manager/cache/cache_entry.h"
+#include "utils/debug_log.h"
 
 namespace VCX::ESI {
 
@@ -12,6 +13,10 @@ public:
         : CorvoCacheObject(root->getCachedSize())
         , m_root(std::move(root))
     {
+    }
+    ~EsiParseTree() override
+    {
+        DEBUG_VERBOSE(TSIPROCESSOR, "~EsiParseTree(%p) deleting pTreeRoot = %p \n", this, m_root.get());
     }
 
     const RootParseNode& root() const { return *m_root; }

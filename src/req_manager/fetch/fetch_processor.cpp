@@ -34,15 +34,9 @@ bool isDecodedAsFragment(processorType type)
 
 } // namespace
 
-void FetchProcessor::processRequest()
+void FetchProcessor::fetchURL()
 {
-    describeFetch();
-    initRequest();
-}
-
-/// The fragment's variables, and the relative URLs in it, are read from this message.
-void FetchProcessor::describeFetch()
-{
+    // The fragment's variables, and the relative URLs in it, are read from this message.
     auto fetch = std::make_shared<HttpHeaders>();
     fetch->setMethod(m_include.method);
     fetch->setVersion(1.0F);
@@ -52,6 +46,7 @@ void FetchProcessor::describeFetch()
     if (m_include.entity)
         fetch->insert(HeaderId::ContentType, kEntityType);
     threadState().m_reqHeaders = std::move(fetch);
+    initRequest();
 }
 
 void FetchProcessor::initRequest()
@@ -92,11 +87,18 @@ void FetchProcessor::receiveCorvoResponse(int error)
     if (error != 0 || !icap() || !holdsBytes(icap()->response.get()))
         return failToRead(HttpStatus::InternalServerError);
 
-    m_responseParsed = parseOriginResponse(threadState());
-    continueWith<&FetchProcessor::processCorvoResponse>();
+    DEBUG_DETAIL(REQMANAGER, "receiveCorvoRequest() calling parse() pState = %p pArg3 = %d\n", m_place.state,
+                 static_cast<int>(transType()));
+    parseOriginResponse(threadState(), extProcessCorvoResponse);
 }
 
-void FetchProcessor::processCorvoResponse()
+int FetchProcessor::extProcessCorvoResponse(ThreadState* state, void*, void*, void*, int parseResult)
+{
+    static_cast<FetchProcessor*>(state->m_requestManager)->processCorvoResponse(parseResult);
+    return kJobContinues;
+}
+
+void FetchProcessor::processCorvoResponse(int parseResult)
 {
     DEBUG_DETAIL(REQMANAGER, "processCorvoResponse() pState = %p \n", m_place.state);
     m_output = postParseCleanUp(threadState()).body;
@@ -105,8 +107,12 @@ void FetchProcessor::processCorvoResponse()
 
     const processorType namedByInclude = getProcType();
     const processorType type = establishNewProcType();
-    if (!m_responseParsed || (isDecodedAsFragment(type) && !decodeBuffer()))
+    if (parseResult != kParsed || (isDecodedAsFragment(type) && !decodeBuffer())) {
+        DEBUG_DETAIL(REQMANAGER,
+                     "processCorvoResponse() ERROR returned. calling processRequest with ASYNC_IO_ERROR on %p \n",
+                     m_place.state);
         return failToRead(HttpStatus::BadGateway);
+    }
     if (!checkResponse(bodyLength))
         return failToRead(status());
     // Redirects and errors are the parent's to judge: it may have an alt or an except branch.

@@ -8,24 +8,22 @@
 /// A child that reports while it is still a FetchProcessor has failed, and its status is not 200.
 class FetchProcessor final : public RequestManager {
 public:
-    /// Sends the fetch.
-    void processRequest() override;
+    void processRequest() override { fetchURL(); }
 
 private:
     static int extReceiveCorvoResponse(ThreadState* state, void*, void*, void*, int error);
+    static int extProcessCorvoResponse(ThreadState* state, void*, void*, void*, int parseResult);
 
-    void describeFetch();
+    void fetchURL();
     void initRequest();
     void receiveCorvoResponse(int error);
-    void processCorvoResponse();
+    void processCorvoResponse(int parseResult);
     void failToRead(int failure);
 
     processorType establishNewProcType();
     bool mayBecome(processorType type, processorType namedByInclude);
     bool checkIncludeAuthorized(processorType namedByInclude) const;
     void becomeProcessor(processorType type);
-
-    bool m_responseParsed = false;
 };
 
 inline bool isStillFetch(const RequestManager& child)

@@ -71,15 +71,6 @@ std::string_view HttpHeaders::getValue(HeaderId id) const
     return has(id) ? retrieve(id).front() : std::string_view();
 }
 
-void HttpHeaders::removeHeader(std::string_view name)
-{
-    const HeaderId id = extFindHeaderElement(name);
-    if (id == HeaderId::Unknown)
-        slot(id).remove_if([name](const std::string& line) { return ascii::equalsIgnoreCase(nameOfLine(line), name); });
-    else
-        clearHeader(id);
-}
-
 void HttpHeaders::addChildHdrs(HttpHeaders& child)
 {
     for (const HeaderId id : kHandedToRoot)

@@ -50,9 +50,6 @@ public:
 
     void clearHeader(HeaderId id) { slot(id).clear(); }
 
-    /// Removes every occurrence of the header of that name, known or not, whatever its case.
-    void removeHeader(std::string_view name);
-
     /// Moves Location, Set-Cookie, WWW-Authenticate and X-Ombrix-Refetch-Content out of a fragment's response,
     /// behind this message's own.
     void addChildHdrs(HttpHeaders& child);

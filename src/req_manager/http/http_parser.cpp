@@ -26,6 +26,11 @@ int measureHead(const BufferStack& message)
     return 0;
 }
 
+bool isStatusLine(std::string_view line)
+{
+    return ascii::startsWithIgnoreCase(line, kStatusLineStart);
+}
+
 /// A CR ends whatever was being read, wherever in a line it stands.
 std::string_view upToCr(std::string_view text)
 {
@@ -91,12 +96,18 @@ HttpParser::HttpParser(std::unique_ptr<BufferStack> message, Options options)
 
 HttpParser::~HttpParser() = default;
 
+void HttpParser::supply(std::unique_ptr<BufferStack> message)
+{
+    if (m_message->empty())
+        m_message = std::move(message);
+}
+
 bool HttpParser::parse()
 {
+    DEBUG_DETAIL(HTTPPARSER, "HttpParser::parse() - pState = %p\n", m_options.job);
     const int headLength = measureHead(*m_message);
     if (headLength == 0 || m_message->length() < static_cast<int>(kStatusLineStart.size())) {
-        DEBUG_DETAIL(HTTPPARSER, "httpParser::parseHeaders() - pState = %p - ran out ofBuffer, qForRead\n",
-                     static_cast<void*>(this));
+        logRanOutOfBytes();
         return false;
     }
 
@@ -114,6 +125,28 @@ bool HttpParser::parse()
     return true;
 }
 
+void HttpParser::logRanOutOfBytes() const
+{
+    if (m_message->strstr("\n") != BufferStack::kNotFound)
+        DEBUG_DETAIL(HTTPPARSER, "httpParser::parseHeaders() - pState = %p - ran out ofBuffer, qForRead\n",
+                     m_options.job);
+    else
+        DEBUG_DETAIL(HTTPPARSER, "httpParser::parseFirst%sLine - Ran out of Buffer, qForRead\n",
+                     isStatusLine(m_message->toString()) ? "Response" : "Request");
+}
+
+void HttpParser::print() const
+{
+    DEBUG_VERBOSE(HTTPPARSER, "BufferStack is: \n");
+    DEBUG_VERBOSE(HTTPPARSER, "nOffset = %d\n", m_bodyOffset);
+    DEBUG_VERBOSE(HTTPPARSER, "fVersion = %f\n", m_headers->getVersion());
+    DEBUG_VERBOSE(HTTPPARSER, "nMethod = %d\n", static_cast<int>(m_headers->getMethod()));
+    DEBUG_VERBOSE(HTTPPARSER, "nUrlPathOffset = %zu\n", m_pathOffset);
+    DEBUG_VERBOSE(HTTPPARSER, "nUrlPathEnd = %zu\n", m_targetEnd);
+    DEBUG_VERBOSE(HTTPPARSER, "\n");
+    m_headers->print();
+}
+
 std::unique_ptr<BufferStack> HttpParser::takeBody()
 {
     if (m_bodyOffset > 0)
@@ -125,7 +158,10 @@ std::unique_ptr<BufferStack> HttpParser::takeBody()
 
 bool HttpParser::parseFirstLine(std::string_view line)
 {
-    if (!ascii::startsWithIgnoreCase(line, kStatusLineStart))
+    DEBUG_DETAIL(HTTPPARSER, "HttpParse::parseFirstLine() - pState = %p\n", m_options.job);
+    DEBUG_DETAIL(HTTPPARSER, "HttpParse::parseFirst%sLine() - pState = %p, nOffset = 0, nLength = %d\n",
+                 isStatusLine(line) ? "Response" : "Request", m_options.job, m_message->length());
+    if (!isStatusLine(line))
         return parseFirstRequestLine(line);
     parseFirstResponseLine(upToCr(line.substr(kStatusLineStart.size())));
     return true;
@@ -140,12 +176,12 @@ bool HttpParser::parseFirstRequestLine(std::string_view line)
     line = upToCr(line);
     Version version;
     if (const std::size_t slash = line.find('/'); slash != npos) {
-        const std::size_t targetEnd = std::min(line.find_first_of(kBlanks, slash), line.size());
+        m_targetEnd = std::min(line.find_first_of(kBlanks, slash), line.size());
         const bool absolute = line.substr(0, slash).ends_with(':') && line.substr(slash).starts_with("//");
-        const std::size_t pathStart = absolute ? std::min(line.find_first_of("/?", slash + 2), targetEnd) : slash;
-        parseTarget(line.substr(pathStart, targetEnd - pathStart));
+        m_pathOffset = absolute ? std::min(line.find_first_of("/?", slash + 2), m_targetEnd) : slash;
+        parseTarget(line.substr(m_pathOffset, m_targetEnd - m_pathOffset));
 
-        std::string_view versionText = splitAtFirst(line.substr(targetEnd), '/').after.value_or("");
+        std::string_view versionText = splitAtFirst(line.substr(m_targetEnd), '/').after.value_or("");
         version = takeVersion(versionText);
     }
     m_headers->setVersion(version.number);

@@ -10,10 +10,6 @@
 
 namespace {
 
-// What a parse passes to the step after it.
-constexpr int kParsed = 0;
-constexpr int kNotParsed = -1;
-
 int endWithoutResponse(ThreadState& state, int32_t requestNumber, processorType type = UNKNOWN_PROCESSOR)
 {
     const tsi_work_type ending = isApplicationServer(type) ? tsi_work_type::ApplicationServer : tsi_work_type::Response;
@@ -21,17 +17,13 @@ int endWithoutResponse(ThreadState& state, int32_t requestNumber, processorType 
     return kJobFinished;
 }
 
-int continueAfterParse(ThreadState* state, Step step, bool parsed)
-{
-    return queueStep(state, step, nullptr, nullptr, nullptr, parsed ? kParsed : kNotParsed);
-}
-
 ProcessorChain choosePageChain(const icapInfo& record)
 {
     ProcessorChain chain;
     const std::string_view text = getMetadataText(Metadata::VcxFull).value_or("");
     if (!getProcessorList(text, chain))
-        DEBUG_WARNING(REQMANAGER, "Unknown name in processor chain '%.*s': answering as a health check\n", FORMAT_VIEW(text));
+        DEBUG_WARNING(REQMANAGER, "Unknown name in processor chain '%.*s': answering as a health check\n",
+                      FORMAT_VIEW(text));
     if (chain.empty())
         chain.append(getProcTypeFromURI(record.processorUrl));
     return chain;
@@ -41,7 +33,8 @@ std::unique_ptr<RequestManager> createNewProcessor(const ThreadState& state, pro
 {
     if (checkProcessorAuthorized(type, &state))
         return makeProcessor(type, ProcessorUse::Page);
-    DEBUG_TRACE(REQMANAGER, "RequestManager::createNewProcessor() - processor type '%s' not allowed", processorName(type));
+    DEBUG_TRACE(REQMANAGER, "RequestManager::createNewProcessor() - processor type '%s' not allowed",
+                processorName(type));
     return nullptr;
 }
 
@@ -74,7 +67,7 @@ int parseResponse(ThreadState* state, void*, void*, void*, int result)
         DEBUG_DETAIL(REQMANAGER, "parseResponse() ERROR returned from parser. calling exit chain on %p \n", state);
         return endWithoutResponse(*state, state->m_icapInfo->requestNumber);
     }
-    return continueAfterParse(state, processTSI, parseOriginResponse(*state));
+    return parseOriginResponse(*state, processTSI);
 }
 
 bool isAborted(const ThreadState& state)
@@ -95,10 +88,11 @@ int parseRequest(ThreadState* state, void*, void*, void*, int error)
         return endWithoutResponse(*state, 0);
 
     const processorType type = getProcTypeFromURI(record.processorUrl);
-    const bool complete = holdsBytes(record.request.get()) && (!needsOriginResponse(type) || holdsBytes(record.response.get()));
+    const bool complete =
+        holdsBytes(record.request.get()) && (!needsOriginResponse(type) || holdsBytes(record.response.get()));
     if (isAborted(*state) || !complete || error != 0)
         return endWithoutResponse(*state, 0, type);
-    return continueAfterParse(state, needsOriginResponse(type) ? parseResponse : processTSI, parseClientRequest(*state));
+    return parseClientRequest(*state, needsOriginResponse(type) ? parseResponse : processTSI);
 }
 
 RequestHooks requestLayerHooks()

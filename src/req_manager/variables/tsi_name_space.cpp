@@ -81,6 +81,7 @@ std::shared_ptr<TsiNameSpace> TsiNameSpace::clone() const
     auto scope = std::make_shared<TsiNameSpace>();
     scope->m_parent = shared_from_this();
     scope->m_user = m_user;
+    DEBUG_DETAIL(TSINAMESPACE, "TsiNameSpace() pParent = %p pThis = %p\n", this, scope.get());
     scope->m_changes = m_changes;
     return scope;
 }

@@ -55,10 +55,6 @@ TEST(HttpHeaders, CopiesOnlyTheLinesThatArePassedOn)
     EXPECT_EQ(headers->cloneHeaders(false, true), "Cache-Control: c\r\nCookie: a=1\r\nHost: h\r\nrange: 1\r\n\r\n");
     EXPECT_EQ(headers->cloneHeaders(false, false, [](HeaderId, std::string_view name) { return name == "range"; }),
               "range: 1\r\n\r\n");
-
-    for (const char* name : {"RANGE", "COOKIE", "x-ombrix-kw-log-id"})
-        headers->removeHeader(name);
-    EXPECT_EQ(headers->cloneHeaders(true), "\r\n");
 }
 
 TEST(HttpHeaders, AFragmentHandsUpFourHeadersOnce)
