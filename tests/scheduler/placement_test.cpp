@@ -2,7 +2,9 @@
 #include "support/temp_file.h"
 #include "utils/debug_log.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -68,21 +70,22 @@ TEST_F(Placement, UnboundJobsGoToAnIdleWorkerOtherThanTheFirst)
 
 TEST(SharedQueue, AJobPutAsTheWorkerGoesIdleIsNotStranded)
 {
+    // The log line is written between the look at the workers and the put. A pipe that is full holds the put back
+    // there.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::string filling(fcntl(pipeEnds[1], F_GETPIPE_SZ), ' ');
+    ASSERT_EQ(write(pipeEnds[1], filling.data(), filling.size()), std::ssize(filling));
+    debugArg(DebugSection::THREADFACTORY, DebugLevel::Trace);
+    initDebugLogFile(("/dev/fd/" + std::to_string(pipeEnds[1])).c_str());
+
     DispatchQs queues(2);
-    constexpr int kRounds = 50'000;
-    std::atomic<int> taken = 0;
-    std::thread worker([&] {
-        for (int round = 0; round < kRounds; ++round) {
-            delete queues.qEntryGet(1);
-            ++taken;
-        }
-    });
-    for (int round = 0; round < kRounds; ++round) {
-        queues.qEntryPut(new QEntry(kUnbound));
-        while (taken <= round)
-            std::this_thread::yield();
-    }
-    worker.join();
+    const auto letItSettle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    const std::jthread producer([&] { queues.qEntryPut(new QEntry(kUnbound)); });
+    letItSettle();
+    const std::jthread worker([&] { delete queues.qEntryGet(1); });
+    letItSettle();
+    EXPECT_GT(read(pipeEnds[0], filling.data(), filling.size()), 0);
 }
 
 } // namespace
