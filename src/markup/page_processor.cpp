@@ -1,5 +1,6 @@
 #include "markup/page_processor.h"
 
+#include "req_manager/request_messages.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 #include "utils/format.h"
@@ -13,9 +14,6 @@ using Severity = TsiDebug::Severity;
 constexpr char kRanSuccessfully[] = "[2004]: Your code ran successfully.\n";
 constexpr char kDidNotRunSuccessfully[] = "[2005]: Your code did not run successfully.\n";
 constexpr char kFailedFetching[] = "[2006]: Line %d. Failed fetching fragment \"%.*s\".\n";
-constexpr char kSourceTooLarge[]
-    = "[2016]: Your ESI source file is too large to display the line numbers with the source. Only ESI source code "
-      "less than %d bytes will show line.numbers in the debug output.\n";
 
 bool isRedirect(int status)
 {
@@ -117,7 +115,7 @@ void PageProcessor::addSourceAndVariables()
     if (output())
         debug().addAndFormatSource(*output(), numbered);
     if (!numbered)
-        debug().addMsg(Section::Eval, Severity::Info, kSourceTooLarge, getDebugFileSizeLimit());
+        request_messages::sourceTooLarge(debug(), getDebugFileSizeLimit());
 
     std::string listing = getEnvVars(false);
     listPageVariables(listing);

@@ -9,7 +9,8 @@ using enum TsiDebug::Severity;
 
 void totalSizeExceeded(TsiDebug& debug, int32_t limit)
 {
-    debug.addMsg(Eval, Error, "[2010]: Your code is too big.  Your total file size must be less than %d bytes.\n", limit);
+    debug.addMsg(Eval, Error, "[2010]: Your code is too big.  Your total file size must be less than %d bytes.\n",
+                 limit);
 }
 
 void kindDiffersFromParent(TsiDebug& debug, processorType parent, processorType fragment)
@@ -19,6 +20,14 @@ void kindDiffersFromParent(TsiDebug& debug, processorType parent, processorType 
                  "trying to\ninstantiate a processor of type '%s'.  This is not allowed. Please modify your\nmetadata "
                  "or response headers to instantiate the correct type of processor.\n",
                  processorName(parent), processorName(fragment));
+}
+
+void sourceTooLarge(TsiDebug& debug, int32_t limit)
+{
+    debug.addMsg(Eval, Info,
+                 "[2016]: Your ESI source file is too large to display the line numbers with the source. Only ESI "
+                 "source code less than %d bytes will show line.numbers in the debug output.\n",
+                 limit);
 }
 
 void unprocessedFromOtherHost(TsiDebug& debug)

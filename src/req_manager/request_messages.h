@@ -13,6 +13,7 @@ namespace request_messages {
 
 void totalSizeExceeded(TsiDebug& debug, int32_t limit);
 void kindDiffersFromParent(TsiDebug& debug, processorType parent, processorType fragment);
+void sourceTooLarge(TsiDebug& debug, int32_t limit);
 void unprocessedFromOtherHost(TsiDebug& debug);
 void encodingDetected(TsiDebug& debug, const std::string& charset);
 void daisyChained(TsiDebug& debug, processorType type);

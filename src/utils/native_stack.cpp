@@ -51,3 +51,8 @@ std::size_t stackInUse()
     const StackBounds& stack = bounds();
     return stack.size == 0 ? 0 : stack.bottom + stack.size - stackPointer();
 }
+
+bool stackIsHalfUsed()
+{
+    return stackInUse() > bounds().size / 2;
+}

@@ -9,3 +9,6 @@ bool stackIsLow();
 
 /// How many bytes of its stack the calling thread has in use; 0 when the stack's bounds are unknown.
 std::size_t stackInUse();
+
+/// `stackIsLow` for code that calls a library which may recurse deeply before it asks again.
+bool stackIsHalfUsed();

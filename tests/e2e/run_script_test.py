@@ -37,6 +37,7 @@ class RunScript(EdgeTest):
         for text in ["esi:", "Harbour Blend", "origin directly"]:
             self.assertNotIn(text, front.text)
         self.assertIn('href="/?roast=light"', shop.get("/journal.html").text)
+        self.assertRegex(shop.get("/brewing.xml?cups=3").text, r"(?s)Wharf Street Coffee.*Espresso</td>\s*<td>54.0 g")
         for name in ["shop.css", "bag.svg"]:
             self.assertPage(shop.get("/" + name), (PROJECT / "examples/site" / name).read_bytes())
 

@@ -7,6 +7,7 @@
 #include "processors/processors.h"
 #include "pyemul/dobject.h"
 #include "req_manager/steps/request_steps.h"
+#include "req_manager/xsltprocessor/xslt.h"
 #include "scheduler/runtime.h"
 #include "tsi/first_engine.h"
 #include "utils/stack_trace.h"
@@ -57,6 +58,7 @@ bool initializeTSI(const std::string& serverRoot)
     registerProcessors();
     if (!startRuntime({requestLayerHooks(), serverRoot + "/conf/tsis.conf", serverRoot + "/logs/dbg_tsis.log"}))
         return false;
+    initializeXslt();
     u_setDataDirectory((serverRoot + "/libexec").c_str());
     VCX::Utils::stacktrace_init({});
     return true;

@@ -1,0 +1,47 @@
+#include "req_manager/xsltprocessor/documents/parsed_document.h"
+
+#include "req_manager/xsltprocessor/documents/cpu_stopwatch.h"
+#include "req_manager/xsltprocessor/messages.h"
+#include "req_manager/xsltprocessor/tsi_xslt_processor.h"
+#include "utils/debug_log.h"
+
+using State = xslt::ParseResult::State;
+
+bool ParsedDocument::parseXML(const BufferStack& body)
+{
+    m_text = {getRequestUrl(), BufferStack(body, 0), /* convertedToUtf8 */ !owner().isSingleByte()};
+    return attemptParse();
+}
+
+bool ParsedDocument::continueParsing()
+{
+    m_text.entities[*m_missingEntity] = m_entity.takeBody().value_or(BufferStack());
+    m_missingEntity.reset();
+    return attemptParse();
+}
+
+bool ParsedDocument::attemptParse()
+{
+    const CpuStopwatch stopwatch;
+    const xslt::ParseResult result = parseText();
+    m_parseTime += stopwatch.elapsed();
+
+    if (result.state == State::Suspended) {
+        DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXDocument::parseXML suspended - Found an external entity\n");
+        m_missingEntity = result.entityUrl;
+    } else if (result.state == State::Failed) {
+        xslt::messages::kParseFailed.addTo(owner().debug(), result.failure.message.c_str());
+        owner().debug().addToSection(TsiDebug::Section::SyntaxErrors, TsiDebug::Severity::Info,
+                                     result.failure.describe());
+    }
+    reportParse(m_parseTime, result.state == State::Failed);
+    return result.state != State::Failed;
+}
+
+void ParsedDocument::fireIncludes()
+{
+    if (m_missingEntity)
+        startChild(m_entity, targetOf(*m_missingEntity, baseRequest()));
+    else
+        fetchStylesheets();
+}

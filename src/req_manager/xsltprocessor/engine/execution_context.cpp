@@ -1,0 +1,198 @@
+#include "req_manager/xsltprocessor/engine/execution_context.h"
+
+#include "req_manager/xsltprocessor/engine/strings.h"
+#include "req_manager/xsltprocessor/engine/tree_walk.h"
+#include "utils/format.h"
+
+#include <xalanc/PlatformSupport/PrintWriter.hpp>
+#include <xalanc/XSLT/ElemTemplateElement.hpp>
+#include <xalanc/XSLT/StylesheetConstructionContext.hpp>
+#include <xalanc/XalanDOM/XalanDocumentFragment.hpp>
+
+namespace xslt {
+namespace {
+
+using xalanc::ElemTemplateElement;
+using xalanc::XalanDOMString;
+using xalanc::XalanNode;
+using xalanc::XObjectPtr;
+using Token = xalanc::StylesheetConstructionContext;
+
+constexpr const char* kCpuInApplyTemplates = "CPU bound reached in xsl:apply-templates";
+constexpr const char* kCpuInCallTemplate = "CPU bound reached in xsl:call-template";
+constexpr const char* kCpuInForEach = "CPU bound reached in xsl:for-each";
+constexpr const char* kCpuInTemplate = "CPU bound reached in xsl:template";
+
+/// The library takes the string value of a tree by recursion.
+constexpr int kMaxFragmentDepth = 10000;
+
+/// Comparing two node sets calls nothing else that we could override.
+class WatchedNodeList final : public xalanc::MutableNodeRefList {
+public:
+    explicit WatchedNodeList(Budget& budget)
+        : MutableNodeRefList(budget)
+        , m_budget(budget)
+    {
+    }
+
+    XalanNode* item(size_type index) const override
+    {
+        m_budget.check();
+        return MutableNodeRefList::item(index);
+    }
+
+private:
+    Budget& m_budget;
+};
+
+bool isElement(const ElemTemplateElement* element, Token::eElementToken token)
+{
+    return element && element->getXSLToken() == token;
+}
+
+const char* cpuTextOf(const ElemTemplateElement* invoker)
+{
+    if (isElement(invoker, Token::ELEMNAME_APPLY_TEMPLATES))
+        return kCpuInApplyTemplates;
+    return isElement(invoker, Token::ELEMNAME_CALL_TEMPLATE) ? kCpuInCallTemplate : Budget::kCpuLimitText;
+}
+
+uint32_t labelOf(const ElemTemplateElement* element)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(element));
+}
+
+} // namespace
+
+ExecutionContext::ExecutionContext(EngineParts& parts, Budget& budget, TransformHost& host, DocumentLoader& documents,
+                                   int depthLimit)
+    : Base(budget, parts.engine, parts.environment, parts.treeSupport, parts.objects)
+    , m_budget(budget)
+    , m_host(host)
+    , m_documents(documents)
+    , m_depthLimit(depthLimit)
+{
+}
+
+// An exception ends the transformation, so only the normal path needs to come up again.
+void ExecutionContext::descend(const char* cpuText)
+{
+    if (++m_depth > m_depthLimit)
+        m_budget.fail(Budget::kStackLimitText);
+    m_budget.check(cpuText);
+}
+
+void ExecutionContext::pushCurrentTemplate(const xalanc::ElemTemplate* current)
+{
+    descend(current ? kCpuInTemplate : kCpuInForEach);
+    Base::pushCurrentTemplate(current);
+}
+
+void ExecutionContext::popCurrentTemplate()
+{
+    --m_depth;
+    Base::popCurrentTemplate();
+}
+
+void ExecutionContext::pushInvoker(const ElemTemplateElement* invoker)
+{
+    descend(cpuTextOf(invoker));
+    if (isProfiled(invoker))
+        profileBegin(invoker);
+    Base::pushInvoker(invoker);
+}
+
+void ExecutionContext::popInvoker()
+{
+    --m_depth;
+    if (m_profile && isProfiled(getInvoker()))
+        profileEnd(getInvoker());
+    Base::popInvoker();
+}
+
+XalanNode* ExecutionContext::getNextNodeToTransform()
+{
+    m_budget.check(getCurrentTemplate() ? kCpuInApplyTemplates : kCpuInForEach);
+    return Base::getNextNodeToTransform();
+}
+
+const XObjectPtr ExecutionContext::getVariable(const xalanc::XalanQName& name, const xercesc::Locator* locator)
+{
+    descend(Budget::kCpuLimitText);
+    XObjectPtr value = Base::getVariable(name, locator);
+    --m_depth;
+    return value;
+}
+
+const XObjectPtr ExecutionContext::extFunction(const XalanDOMString& uri, const XalanDOMString& name, XalanNode* node,
+                                               const XObjectArgVectorType& arguments, const xercesc::Locator* locator)
+{
+    descend(Budget::kCpuLimitText);
+    XObjectPtr value = Base::extFunction(uri, name, node, arguments, locator);
+    --m_depth;
+    return value;
+}
+
+xalanc::MutableNodeRefList* ExecutionContext::borrowMutableNodeRefList()
+{
+    m_budget.check();
+    if (m_spareLists.empty())
+        return &m_budget.make<WatchedNodeList>(m_budget);
+    xalanc::MutableNodeRefList* list = m_spareLists.back();
+    m_spareLists.pop_back();
+    return list;
+}
+
+bool ExecutionContext::returnMutableNodeRefList(xalanc::MutableNodeRefList* list)
+{
+    list->clear();
+    m_spareLists.push_back(list);
+    return true;
+}
+
+XalanDOMString& ExecutionContext::getCachedString()
+{
+    m_budget.check();
+    return Base::getCachedString();
+}
+
+bool ExecutionContext::isNodeAfter(const XalanNode& first, const XalanNode& second) const
+{
+    m_budget.check();
+    return Base::isNodeAfter(first, second);
+}
+
+const XObjectPtr ExecutionContext::endCreateXResultTreeFrag()
+{
+    XObjectPtr fragment = Base::endCreateXResultTreeFrag();
+    if (findDescendant(fragment->rtree(), [](const XalanNode&, int depth) { return depth > kMaxFragmentDepth; }))
+        m_budget.fail(Budget::kStackLimitText);
+    return fragment;
+}
+
+xalanc::XalanDocument* ExecutionContext::parseXML(xercesc::MemoryManager&, const XalanDOMString& url,
+                                                  const XalanDOMString& base, xercesc::ErrorHandler*) const
+{
+    return m_documents.load(url, base);
+}
+
+bool ExecutionContext::isProfiled(const ElemTemplateElement* invoker) const
+{
+    return m_profile && isElement(invoker, Token::ELEMNAME_APPLY_TEMPLATES);
+}
+
+void ExecutionContext::profileBegin(const ElemTemplateElement* element)
+{
+    m_profile->print(toXalan(formatText("BEGIN [%08X] \n", labelOf(element)), m_budget));
+    m_profileStarts.push_back(Clock::now());
+}
+
+void ExecutionContext::profileEnd(const ElemTemplateElement* element)
+{
+    const std::chrono::duration<double, std::milli> elapsed = Clock::now() - m_profileStarts.back();
+    m_profileStarts.pop_back();
+    m_profile->print(
+        toXalan(formatText("END [%08X] took %.3f milliseconds.\n", labelOf(element), elapsed.count()), m_budget));
+}
+
+} // namespace xslt
