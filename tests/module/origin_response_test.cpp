@@ -1,32 +1,10 @@
 #include "module/proxy/origin_response.h"
 #include "module/proxy/proxy_error.h"
+#include "support/scripted_stream.h"
 
 #include <gmock/gmock.h>
 
 namespace {
-
-/// Gives a text in pieces of one size.
-class ScriptedStream final : public OriginStream {
-public:
-    ScriptedStream(std::string_view text, std::size_t pieceSize)
-        : m_text(text)
-        , m_pieceSize(pieceSize)
-    {
-    }
-
-    void write(std::string_view, std::string_view, std::chrono::milliseconds) override {}
-
-    std::optional<std::size_t> read(std::span<char> buffer, std::chrono::milliseconds) override
-    {
-        const std::size_t count = m_text.copy(buffer.data(), std::min(m_pieceSize, buffer.size()));
-        m_text.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_text;
-    std::size_t m_pieceSize;
-};
 
 /// The recorded response without our version header, or the status line of the failure.
 std::string recorded(std::string_view answer, std::size_t pieceSize)
