@@ -59,6 +59,7 @@ class Transformations(EdgeTest):
             "loop": stylesheet("", top='<xsl:import href="loop.xsl"/>'),
             "recursion": stylesheet('<xsl:apply-templates select="."/>'),
             "runaway": stylesheet(value_of("count(//a[count(//a[count(//a)])])")),
+            "fault": stylesheet(value_of("d/namespace::o:*")),
             "number": stylesheet(value_of("string-length(-o:query-string('n'))")),
         }
         routes = {"/malformed.xml": xml("<d>"), "/bomb.xml": xml(f'<!DOCTYPE d [<!ENTITY a0 "x">{entities}]><d>&a9;</d>')}
@@ -69,7 +70,7 @@ class Transformations(EdgeTest):
 
         self.assertPage(edge.get("/number.xml?n=2" + "0" * 120), "122")
         children = edge.children()
-        for name in ["malformed", "bomb", "loop", "recursion", "runaway"]:
+        for name in ["malformed", "bomb", "loop", "recursion", "runaway", "fault"]:
             with self.subTest(name):
                 self.assertEqual(edge.get(f"/{name}.xml").status, 500)
         self.assertPage(edge.get("/number.xml?n=2"), "2")

@@ -114,8 +114,6 @@ void TSIXSLTProcessor::fireIncludes()
     } else {
         m_rootDoc->fireIncludes();
         DEBUG_VERBOSE(TSIXSLTPROCESSOR, "XSLTProcessor::fireIncludes -Created %zu children\n", pendingChildren());
-        if (isDebugging())
-            getRootParent().setStatus(HttpStatus::Ok);
     }
 
     if (pendingChildren() == 0) {
@@ -124,6 +122,8 @@ void TSIXSLTProcessor::fireIncludes()
         queueNotifyParent();
     }
     writeParseDiagInfo();
+    if (isDebugging())
+        getRootParent().setStatus(HttpStatus::Ok);
 }
 
 void TSIXSLTProcessor::handleChildNotification(RequestManager& child)

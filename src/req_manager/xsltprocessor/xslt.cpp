@@ -2,6 +2,7 @@
 
 #include "common/util/immortal.h"
 #include "req_manager/factory/processor_factory.h"
+#include "req_manager/xsltprocessor/engine/fault_barrier.h"
 #include "req_manager/xsltprocessor/engine/huge_numbers.h"
 #include "req_manager/xsltprocessor/engine/locale_services.h"
 #include "req_manager/xsltprocessor/functions/library_functions.h"
@@ -52,6 +53,7 @@ void initializeXslt()
         return;
 
     xslt::wrapNumberPrinting();
+    xslt::installFaultBarrier();
     xercesc::XMLPlatformUtils::Initialize();
     static Immortal<xalanc::XSLTInit> xalan(xalanc::XalanMemMgrs::getDefault());
     installFunctions(globalConfig());

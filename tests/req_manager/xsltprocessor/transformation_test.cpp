@@ -143,6 +143,25 @@ TEST_F(Transformation, HugeNumbersArePrinted)
                xmlPages());
 }
 
+TEST_F(Transformation, WhatWouldCrashTheLibrary)
+{
+    const std::string document = page("<d xmlns:n='urn:n' a='1'><e/><e/><e/></d>");
+    const PageCase cases[] = {
+        {.name = "numbering an attribute from somewhere",
+         .page = document,
+         .status = 500,
+         .messages = {"[3012]: Error during XSLT transformation: The XSLT library cannot process this stylesheet.\n"},
+         .origin = withSheet(textSheet("<xsl:for-each select='//@a'><xsl:number level='any' count='e' from='e'/></xsl:for-each>"))},
+        {.name = "and again on the same worker", .page = document, .status = 500, .origin = printing("d/namespace::o:*")},
+        {.name = "copying elements into a comment",
+         .page = document,
+         .bodyHas = {"<p><!--ttt--></p>"},
+         .origin = withSheet(stylesheet(rootTemplate(
+             "<p><xsl:comment><xsl:for-each select='//e'><xsl:copy>t</xsl:copy></xsl:for-each></xsl:comment></p>")))},
+    };
+    expectPages(cases, xmlPages());
+}
+
 TEST_F(Transformation, FunctionsReadTheRequest)
 {
     setenv("FRAG_TEST_SECRET", "secret", 1);

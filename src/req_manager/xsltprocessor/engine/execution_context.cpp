@@ -170,6 +170,15 @@ const XObjectPtr ExecutionContext::endCreateXResultTreeFrag()
     return fragment;
 }
 
+// Where only text may be written, xsl:copy skips the start of an element but not its end, and corrupts the engine.
+void ExecutionContext::cloneToResultTree(const XalanNode& node, XalanNode::NodeType type, bool overrideStrip,
+                                         bool withAttributes, const xercesc::Locator* locator)
+{
+    Base::cloneToResultTree(node, type, overrideStrip, withAttributes, locator);
+    if (type == XalanNode::ELEMENT_NODE && getCopyTextNodesOnly())
+        startElement(node.getNodeName().c_str());
+}
+
 xalanc::XalanDocument* ExecutionContext::parseXML(xercesc::MemoryManager&, const XalanDOMString& url,
                                                   const XalanDOMString& base, xercesc::ErrorHandler*) const
 {

@@ -45,6 +45,10 @@ public:
 
     const xalanc::XObjectPtr endCreateXResultTreeFrag() override;
 
+    using Base::cloneToResultTree;
+    void cloneToResultTree(const xalanc::XalanNode& node, xalanc::XalanNode::NodeType type, bool overrideStrip,
+                           bool withAttributes, const xercesc::Locator* locator) override;
+
     xalanc::XalanDocument* parseXML(xercesc::MemoryManager&, const xalanc::XalanDOMString& url,
                                     const xalanc::XalanDOMString& base, xercesc::ErrorHandler*) const override;
 

@@ -3,6 +3,7 @@
 #include "req_manager/xsltprocessor/engine/buffer_writer.h"
 #include "req_manager/xsltprocessor/engine/compiled_stylesheet.h"
 #include "req_manager/xsltprocessor/engine/execution_context.h"
+#include "req_manager/xsltprocessor/engine/fault_barrier.h"
 #include "req_manager/xsltprocessor/engine/locale_services.h"
 #include "req_manager/xsltprocessor/engine/source_document.h"
 #include "req_manager/xsltprocessor/engine/strings.h"
@@ -40,7 +41,7 @@ public:
         const xalanc::XSLTInputSource input(&page.tree(), m_budget);
         xalanc::XSLTResultTarget target(&m_output.writer(), m_budget);
         m_result.failure = attempt(m_budget, m_settings.cpuTime, [&] {
-            m_parts.engine.process(input, target, m_context);
+            runBehindFaultBarrier([&] { m_parts.engine.process(input, target, m_context); });
             m_output.writer().flush();
         });
     }
