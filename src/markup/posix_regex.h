@@ -1,30 +1,20 @@
 #pragma once
 
-#include <regex.h>
-
+#include <optional>
 #include <string>
 
 namespace markup {
 
-/// A pattern of the legacy engine: extended POSIX syntax, no captures, no step budget.
-class PosixRegex {
-public:
-    /// A pattern that would cost the C library unbounded memory or stack is refused as too big.
-    PosixRegex(const std::string& pattern, bool caseless);
-    PosixRegex(const PosixRegex&) = delete;
-    PosixRegex& operator=(const PosixRegex&) = delete;
-    ~PosixRegex();
-
-    /// False when the pattern did not compile; `error` then has the library's reason.
-    explicit operator bool() const { return m_status == 0; }
-    std::string error() const;
-
-    /// The pattern must have compiled.
-    bool matches(const std::string& subject) const;
-
-private:
-    regex_t m_compiled{};
-    int m_status;
+struct PosixSearchResult {
+    bool found = false;
+    /// The C library's reason when the pattern did not compile or could not be run.
+    std::optional<std::string> error;
 };
+
+/// A search by the legacy engine: extended POSIX syntax and no captures.
+///
+/// The C library has no step budget, and some short patterns make it spin, fill the memory or crash. So all but the
+/// plainest searches are confined (see `callConfined`), and one that does not come back counts as a pattern too big.
+PosixSearchResult posixSearch(const std::string& pattern, const std::string& subject, bool caseless);
 
 } // namespace markup

@@ -77,13 +77,13 @@ RegexResult refuseMultibyte(const RegexTest& test, TsiDebug& debug)
 RegexResult regexLegacyPosix(const RegexTest& test, TsiDebug& debug)
 {
     const std::string pattern(test.pattern);
-    const PosixRegex regex(pattern, test.caseless);
-    if (!regex) {
+    const PosixSearchResult search = posixSearch(pattern, std::string(test.subject), test.caseless);
+    if (search.error) {
         DEBUG_VERBOSE(TSIPROCESSOR, "CONTAINS: Invalid regular expression '%s': %s\n", pattern.c_str(),
-                      regex.error().c_str());
-        reportBadPattern(test, regex.error(), debug);
+                      search.error->c_str());
+        reportBadPattern(test, *search.error, debug);
     }
-    return {regex && regex.matches(std::string(test.subject)) ? Outcome::Match : Outcome::NoMatch, true};
+    return {search.found ? Outcome::Match : Outcome::NoMatch, true};
 }
 
 RegexResult regexPCRE(const RegexTest& test, TsiDebug& debug)

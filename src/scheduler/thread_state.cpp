@@ -2,6 +2,7 @@
 
 #include "scheduler/job_factories.h"
 #include "server_core/metadata.h"
+#include "utils/confined_call.h"
 
 #include <sys/resource.h>
 
@@ -16,7 +17,7 @@ long readProcessCpuMilliseconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000 + confinedCpuMilliseconds();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "markup/regex_compare.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "support/server_metadata.h"
+#include "utils/confined_call.h"
 
 #include <gmock/gmock.h>
 
@@ -77,12 +78,19 @@ TEST(RegexCompare, TheLegacyEngineCapturesNothingAndRefusesMultibyteText)
     EXPECT_EQ(outcomeOf({.subject = "aé", .pattern = "a", .utf8 = true}, Dialect::SecondGeneration), refusal);
 }
 
-TEST(RegexCompare, TheLegacyEngineRefusesPatternsThatWouldExhaustIt)
+TEST(RegexCompare, TheLegacyEngineTakesAnyPatternAndGivesUpOnThoseThatWouldExhaustIt)
 {
     useServerMetadata({{"vcx-legacy-regex-engine", "on"}});
-    EXPECT_THAT(outcomeOf({"a", "((a{999}){999}){999}"}), HasSubstr("too big"));
-    EXPECT_THAT(outcomeOf({"a", R"((|)(\1\1)*)"}), HasSubstr("too big"));
+    const std::string longText(8000, 'a');
     EXPECT_EQ(outcomeOf({"abbbcd", R"((.)\1+(cd)*)"}), "yes");
-    EXPECT_THAT(outcomeOf({"a", "a" + std::string(64, '+')}), HasSubstr("too big"));
-    EXPECT_THAT(outcomeOf({"a", std::string(500'000, '(')}), StartsWith("no[2012]: "));
+    EXPECT_EQ(outcomeOf({longText, "(a+)+b|a$"}), "yes");
+    EXPECT_EQ(outcomeOf({longText, "b"}), "no");
+    EXPECT_THAT(outcomeOf({longText, "a{2,1}"}), HasSubstr("Invalid content of \\{\\}"));
+
+    const std::string exhausting[] = {R"((a*)*(a*)*\1\2b)", R"((|)(\1\1)*)", "((b{999}){999}){999}",
+                                      "b" + std::string(64, '+'), std::string(500'000, '(')};
+    for (const std::string& pattern : exhausting)
+        EXPECT_THAT(outcomeOf({longText, pattern}), StartsWith("no")) << pattern.substr(0, 80);
+    EXPECT_THAT(outcomeOf({longText, exhausting[0]}), HasSubstr("too big"));
+    EXPECT_GE(confinedCpuMilliseconds(), 900);
 }
