@@ -15,27 +15,46 @@ namespace {
 constexpr std::size_t kErrorBufferSize = 256;
 
 constexpr std::size_t kMaxPlainPattern = 64;
-constexpr std::size_t kMaxPlainSubject = 256;
+constexpr std::size_t kMaxPlainSubject = 160;
 constexpr int kMaxPlainOperators = 8;
+constexpr int kMaxPlainRepeatedGroups = 2;
 
 bool isOneOf(char c, std::string_view set)
 {
     return set.find(c) != set.npos;
 }
 
-/// Of neighbours in a pattern: a count, a back-reference, a word boundary, or the repetition of more than one item.
-bool mayBeCostly(char first, char second)
+/// Whether `text` begins with a back-reference, a word boundary, a repeated repetition, a counted group, or a count
+/// above nine.
+bool beginsCostlyItem(std::string_view text)
 {
-    return second == '{' || (first == '\\' && (ascii::isAlnum(second) || isOneOf(second, "<>`'")))
-        || (isOneOf(first, ")*+?") && isOneOf(second, "*+?"));
+    const char next = text.size() > 1 ? text[1] : '\0';
+    switch (text.front()) {
+    case '\\': return isOneOf(next, "123456789bB<>`'");
+    case ')': return next == '{';
+    case '{': {
+        const std::string_view counts = text.substr(0, text.find('}'));
+        const auto bothDigits = [](char a, char b) { return ascii::isDigit(a) && ascii::isDigit(b); };
+        return counts.find('\\') != counts.npos || std::ranges::adjacent_find(counts, bothDigits) != counts.end();
+    }
+    default: return isOneOf(text.front(), "*+?}") && isOneOf(next, "*+?{");
+    }
 }
 
 /// Whether the search is sure to be short. It errs on the safe side: sets and escapes are not told from operators.
 bool isPlain(std::string_view pattern, std::string_view subject)
 {
-    return pattern.size() <= kMaxPlainPattern && subject.size() <= kMaxPlainSubject
-        && std::ranges::count_if(pattern, [](char c) { return isOneOf(c, "*+?|^$"); }) <= kMaxPlainOperators
-        && std::ranges::adjacent_find(pattern, mayBeCostly) == pattern.end();
+    if (pattern.size() > kMaxPlainPattern || subject.size() > kMaxPlainSubject)
+        return false;
+    int operators = 0;
+    int repeatedGroups = 0;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        if (beginsCostlyItem(pattern.substr(at)))
+            return false;
+        operators += isOneOf(pattern[at], "*+?{|^$");
+        repeatedGroups += at > 0 && pattern[at - 1] == ')' && isOneOf(pattern[at], "*+?");
+    }
+    return operators <= kMaxPlainOperators && repeatedGroups <= kMaxPlainRepeatedGroups;
 }
 
 /// 0 for a match, else `REG_NOMATCH` or an error code.

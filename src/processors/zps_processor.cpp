@@ -160,7 +160,7 @@ void ZPSProcessor::assembleReplyBS()
 {
     DEBUG_DETAIL(REQMANAGER, "ZPSProcessor.assembleReplyBS(%s)\n", name().c_str());
     const std::string id = debug().isDebugging() ? std::string(kDebuggingId) : newParcelId();
-    const std::string url = escapeMarkup(m_targetUrl, EscapedQuotes::Both);
+    const std::string url = xmlEscape(m_targetUrl);
     std::string parcel = formatText("<parcel xmlns=\"%s/zonal_parcel_service\" id =\"{%s}\">\n"
                                     "\t<download url=\"%s\" size=\"%" PRId64 "\"/>\n"
                                     "</parcel>",
@@ -169,4 +169,12 @@ void ZPSProcessor::assembleReplyBS()
     output()->insertOwned(std::move(parcel), m_markerOffset);
     DEBUG_VERBOSE(REQMANAGER, "ZPSProcessor.assembleReplyBS: id=%s, size=%" PRId64 ", url=%s\n", id.c_str(), m_size,
                   url.c_str());
+}
+
+std::string ZPSProcessor::xmlEscape(const std::string& text) const
+{
+    std::string escaped = escapeMarkup(text, EscapedQuotes::Both);
+    if (escaped != text)
+        DEBUG_DETAIL(REQMANAGER, "ZPSProcessor.xmlEscape(%s) string=%s", name().c_str(), text.c_str());
+    return escaped;
 }

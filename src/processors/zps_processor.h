@@ -23,6 +23,7 @@ private:
     bool askForSize();
     void sendResponse(int result);
     void assembleReplyBS();
+    std::string xmlEscape(const std::string& text) const;
 
     std::string m_targetUrl;
     int64_t m_size = 0;

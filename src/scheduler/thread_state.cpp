@@ -120,6 +120,12 @@ bool ThreadState::cpuUsageExceeded(bool running) const
     return m_requestManager && scaledCpuTime(getTotalTime(running)) >= getMetadata(Metadata::MaxEsiTimeLimit);
 }
 
+bool ThreadState::cpuUsageExceededInLongStep() const
+{
+    constexpr long kLongStepMilliseconds = 50;
+    return getRUsageLong() - m_stepStart > kLongStepMilliseconds && cpuUsageExceeded(true);
+}
+
 long scaledCpuTime(long milliseconds, double cyclesPerMicrosecond)
 {
     constexpr double kReferenceMegahertz = 700;

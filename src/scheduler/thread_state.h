@@ -77,6 +77,8 @@ public:
     long getTotalTime(bool running) const;
     /// Whether that has reached vcx-max-esi-time-limit.
     bool cpuUsageExceeded(bool running) const;
+    /// The same, but false until the running step has lasted a while. Cheap enough to ask at every operation.
+    bool cpuUsageExceededInLongStep() const;
 
     /// The job of the root request; null without a request.
     ThreadState* rootJob() const;

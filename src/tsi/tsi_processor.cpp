@@ -12,9 +12,6 @@ using namespace OldTSI;
 
 namespace {
 
-/// A page without loops and functions is held to the time limit only once a step has taken this long.
-constexpr long kLongStepMilliseconds = 50;
-
 /// A quarter of a worker's stack. The rest is for the tree that is entered last.
 constexpr std::size_t kStackForNesting = std::size_t{4} << 20;
 
@@ -163,7 +160,6 @@ Ref<DString> TSIProcessor::keepTextOf(DObject& value)
 void TSIProcessor::beginStep()
 {
     m_ceiling = {};
-    m_stepStart = ThreadState::getRUsageLong();
 }
 
 void TSIProcessor::endStep()
@@ -189,7 +185,7 @@ void TSIProcessor::abandon()
 
 bool TSIProcessor::mayContinue()
 {
-    if (m_ceiling.reached() || (ThreadState::getRUsageLong() - m_stepStart > kLongStepMilliseconds && cpuUsageExceeded()))
+    if (m_ceiling.reached() || threadState().cpuUsageExceededInLongStep())
         abandon();
     return !m_abandoned;
 }

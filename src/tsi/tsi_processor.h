@@ -90,6 +90,5 @@ private:
     bool m_abandoned = false;
     int m_failureCount = 0;
     uint64_t m_copiedBytes = 0;
-    long m_stepStart = 0;
     SizeCeiling::Watch m_ceiling;
 };

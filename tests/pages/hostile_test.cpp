@@ -37,6 +37,10 @@ TEST_P(Pages, TimeLimit)
           .status = 500,
           .metadata = {{"vcx-max-esi-iteration-count", "2147483647"}}}},
         {{"costly steps in a row", assign("s", "'x' * 30000000") + repeated(assign("t", "$upper($(s))"), 20000), 500}},
+        {{.name = "a few costly tests of the legacy pattern engine",
+          .page = assign("s", "'a' * 8000") + repeated(assign("t", R"($(s) matches '''(a*)*(a*)*\1\2b''')"), 2),
+          .status = 500,
+          .metadata = {{"vcx-legacy-regex-engine", "on"}}}},
     };
     expectRows(rows, {.metadata = {{"vcx-max-esi-time-limit", "200"}}});
 }

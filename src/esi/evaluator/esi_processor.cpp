@@ -6,12 +6,6 @@
 #include "utils/native_stack.h"
 
 namespace VCX::ESI {
-namespace {
-
-/// Operations on huge values take their time even in a page without loops and calls.
-constexpr uint32_t kEvaluationsPerTimeCheck = 64;
-
-} // namespace
 
 ESIProcessor::ESIProcessor(markup::PageProcessor& request, const RootParseNode& root, ESIFeatures& features)
     : m_rm(request)
@@ -66,7 +60,8 @@ bool ESIProcessor::mayEvaluate()
 {
     if (stackIsLow())
         abandon("Expressions and calls nest too deeply");
-    return ++m_evaluations % kEvaluationsPerTimeCheck == 0 ? hasTimeLeft() : !m_abandoned;
+    // Pattern tests and operations on huge values take their time even in a page without loops and calls.
+    return m_rm.threadState().cpuUsageExceededInLongStep() ? hasTimeLeft() : !m_abandoned;
 }
 
 void ESIProcessor::retireStream(std::unique_ptr<OutputStream> stream, std::size_t includesBefore)

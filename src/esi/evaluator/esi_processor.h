@@ -142,7 +142,6 @@ private:
     bool m_abandoned = false;
     bool m_rootFinished = false;
     int32_t m_funcDepth = 0;
-    uint32_t m_evaluations = 0;
 
     std::vector<std::unique_ptr<const RootParseNode>> m_evalTrees;
     NamespaceContext m_rootScope;

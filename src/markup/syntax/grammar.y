@@ -211,7 +211,11 @@ opt_otherwise
 
 include
     : include_open include_attrs empty_end                          { CHECK($$ = parser.include($1, {})); }
-    | include_open include_attrs tag_end include_close              { CHECK($$ = parser.include($1, {})); }
+    | include_open include_attrs tag_end include_close
+        {
+            DEBUG_VERBOSE(TSIPROCESSOR, "include: open form of include without any embedded params used\n");
+            CHECK($$ = parser.include($1, {}));
+        }
     | include_open include_attrs tag_end params_block include_close { CHECK($$ = parser.include($1, $4)); }
     ;
 

@@ -12,6 +12,11 @@ void OmbrizerProcessor::processRequest()
 {
     DEBUG_DETAIL(OMBRIZERPROCESSOR, "OmbrizerProcessor.processRequest(%s) pState = %p\n", name().c_str(),
                  &threadState());
+    readFromCorvoAsync();
+}
+
+void OmbrizerProcessor::readFromCorvoAsync()
+{
     DEBUG_DETAIL(OMBRIZERPROCESSOR, "OmbrizerProcessor.readFromCorvoAsync(%s) nReadType = %d\n", name().c_str(),
                  hasReadError());
     if (!hasReadError())

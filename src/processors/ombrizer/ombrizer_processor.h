@@ -12,6 +12,7 @@ public:
     void processRequest() override;
 
 private:
+    void readFromCorvoAsync();
     void processOmbrizer();
     RFilter insertOmbrizerProperties(RewriteRun& run) const;
     void rewriteOutput(RFilter& rules, RewriteRun& run);

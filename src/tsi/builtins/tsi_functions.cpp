@@ -9,6 +9,7 @@
 #include <string>
 
 using markup::Arguments;
+using markup::BuiltInFunction;
 using markup::BuiltInServices;
 using namespace markup::builtins;
 
@@ -34,10 +35,10 @@ Ref<DObject> noneIf(bool succeeded)
 
 // Characters, tests and conversions.
 
-template <char character>
-Ref<DObject> TsiCharacter(Arguments arguments, BuiltInServices&)
+template <char value>
+Ref<DObject> constant(Arguments arguments, BuiltInServices&)
 {
-    return arguments.empty() ? textValue(std::string{character}) : nullptr;
+    return arguments.empty() ? textValue(std::string{value}) : nullptr;
 }
 
 template <auto body>
@@ -65,7 +66,7 @@ Ref<DObject> TsiRange(Arguments arguments, BuiltInServices&)
     return PyArg_ParseTuple(arguments, "lll", &start, &stop, &step) ? range(start, stop, step) : nullptr;
 }
 
-Ref<DObject> TsiConvertUnicode(Arguments, BuiltInServices&)
+Ref<DObject> alwaysFails(Arguments, BuiltInServices&)
 {
     return nullptr;
 }
@@ -77,6 +78,16 @@ Ref<DObject> TestFunc(Arguments arguments, BuiltInServices&)
         return nullptr;
     return textValue(std::string(first).append(", ").append(second).append("<br>\n"));
 }
+
+constexpr BuiltInFunction TsiDollar = constant<'$'>;
+constexpr BuiltInFunction TsiDoubleQuote = constant<'"'>;
+constexpr BuiltInFunction TsiSingleQuote = constant<'\''>;
+constexpr BuiltInFunction TsiExists = ofValue<exists>;
+constexpr BuiltInFunction TsiIsEmpty = ofValue<isEmpty>;
+constexpr BuiltInFunction TsiStr = ofValue<toText>;
+constexpr BuiltInFunction TsiInt = ofValue<toInteger>;
+constexpr BuiltInFunction TsiConvertFromUnicode = alwaysFails;
+constexpr BuiltInFunction TsiConvertToUnicode = alwaysFails;
 
 // Strings and lists.
 
@@ -104,7 +115,7 @@ Ref<DObject> TsiStringJoin(Arguments arguments, BuiltInServices&)
 }
 
 template <Occurrence which>
-Ref<DObject> TsiStringIndex(Arguments arguments, BuiltInServices& services)
+Ref<DObject> position(Arguments arguments, BuiltInServices& services)
 {
     std::string_view text, character;
     if (!PyArg_ParseTuple(arguments, "s#s#", &text, &character) || !wasString(text) || !wasString(character))
@@ -113,7 +124,7 @@ Ref<DObject> TsiStringIndex(Arguments arguments, BuiltInServices& services)
 }
 
 template <Ends ends>
-Ref<DObject> TsiStringStrip(Arguments arguments, BuiltInServices& services)
+Ref<DObject> stripped(Arguments arguments, BuiltInServices& services)
 {
     std::string_view text;
     if (!PyArg_ParseTuple(arguments, "s#", &text) || !wasString(text) || (ends == Ends::Right && text.empty()))
@@ -140,12 +151,20 @@ Ref<DObject> TsiStringSubstring(Arguments arguments, BuiltInServices& services)
 }
 
 template <auto convert>
-Ref<DObject> TsiStringCase(Arguments arguments, BuiltInServices&)
+Ref<DObject> inCase(Arguments arguments, BuiltInServices&)
 {
     DObject* value = soleArgument(arguments);
     const std::string converted = convert(textOf(value));
     return converted == textOf(value) ? shareRef(value) : textValue(converted);
 }
+
+constexpr BuiltInFunction TsiStringIndex = position<Occurrence::First>;
+constexpr BuiltInFunction TsiStringRIndex = position<Occurrence::Last>;
+constexpr BuiltInFunction TsiStringStrip = stripped<Ends::Both>;
+constexpr BuiltInFunction TsiStringLStrip = stripped<Ends::Left>;
+constexpr BuiltInFunction TsiStringRStrip = stripped<Ends::Right>;
+constexpr BuiltInFunction TsiStringLower = inCase<ascii::lowered>;
+constexpr BuiltInFunction TsiStringUpper = inCase<ascii::uppered>;
 
 // The response.
 
@@ -216,7 +235,7 @@ Ref<DObject> TsiLastRand(Arguments arguments, BuiltInServices& services)
 // Encodings and digests.
 
 template <auto code>
-Ref<DObject> TsiUrlCoding(Arguments arguments, BuiltInServices&)
+Ref<DObject> urlCoding(Arguments arguments, BuiltInServices&)
 {
     const Ref<DString> text = DObject::staticStr(soleArgument(arguments));
     return text && text->isTrue() ? code(text->view()) : nullptr;
@@ -255,6 +274,13 @@ Ref<DObject> TsiDistAuth(Arguments arguments, BuiltInServices& services)
     return PyArg_ParseTuple(arguments, "s", &text) ? distributionToken(text, services) : nullptr;
 }
 
+constexpr BuiltInFunction TsiUrlEncode = urlCoding<urlEncode>;
+constexpr BuiltInFunction TsiUrlDecode = urlCoding<urlDecode>;
+constexpr BuiltInFunction TsiBase64Encode = ofBytes<base64Encode>;
+constexpr BuiltInFunction TsiBase64Decode = ofBytes<base64Decode>;
+constexpr BuiltInFunction TsiDigestMd5 = ofBytes<md5Words>;
+constexpr BuiltInFunction TsiDigestMd5Hex = ofBytes<md5Hex>;
+
 // Streaming media.
 
 Ref<DObject> TsiStreamGetType(Arguments arguments, BuiltInServices&)
@@ -271,7 +297,7 @@ Ref<DObject> TsiStreamRewriteExt(Arguments arguments, BuiltInServices&)
 }
 
 template <auto address>
-Ref<DObject> TsiStreamAddress(Arguments arguments, BuiltInServices&)
+Ref<DObject> streamAddress(Arguments arguments, BuiltInServices&)
 {
     StreamArguments stream;
     if (!PyArg_ParseTuple(arguments, "OOOOO|O", &stream.path, &stream.code, &stream.object, &stream.property,
@@ -280,17 +306,21 @@ Ref<DObject> TsiStreamAddress(Arguments arguments, BuiltInServices&)
     return address(stream);
 }
 
+constexpr BuiltInFunction TsiStreamHost = streamAddress<streamHostName>;
+constexpr BuiltInFunction TsiStreamPath = streamAddress<streamPath>;
+constexpr BuiltInFunction TsiStreamGetSerial = ofValue<streamSerial>;
+
 struct TsiMethod {
     std::string_view name;
-    markup::BuiltInFunction function;
+    BuiltInFunction function;
 };
 
 constexpr TsiMethod tsi_methods[] = {
-    {"dollar", TsiCharacter<'$'>},
-    {"dquote", TsiCharacter<'"'>},
-    {"squote", TsiCharacter<'\''>},
-    {"exists", ofValue<exists>},
-    {"is_empty", ofValue<isEmpty>},
+    {"dollar", TsiDollar},
+    {"dquote", TsiDoubleQuote},
+    {"squote", TsiSingleQuote},
+    {"exists", TsiExists},
+    {"is_empty", TsiIsEmpty},
     {"http_time", TsiHttpTime},
     {"last_rand", TsiLastRand},
     {"rand", TsiRand},
@@ -302,44 +332,44 @@ constexpr TsiMethod tsi_methods[] = {
     {"set_cookie", TestFunc},
     {"strftime", TsiStrftime},
     {"time", TsiUnixTime},
-    {"url_encode", TsiUrlCoding<urlEncode>},
-    {"url_decode", TsiUrlCoding<urlDecode>},
+    {"url_encode", TsiUrlEncode},
+    {"url_decode", TsiUrlDecode},
     {"html_encode", TsiHtmlEncode},
     {"html_decode", TsiHtmlDecode},
     {"list_delitem", TsiSeqDelItem},
     {"len", TsiLen},
     {"xrange", TsiRange},
     {"string_split", TsiSplit},
-    {"stream_get_hostname", TsiStreamAddress<streamHostName>},
-    {"stream_get_path", TsiStreamAddress<streamPath>},
+    {"stream_get_hostname", TsiStreamHost},
+    {"stream_get_path", TsiStreamPath},
     {"stream_rewrite_ext", TsiStreamRewriteExt},
     {"stream_get_type", TsiStreamGetType},
-    {"stream_get_serial", ofValue<streamSerial>},
+    {"stream_get_serial", TsiStreamGetSerial},
     {"bin_int", TsiBinInt},
-    {"str", ofValue<toText>},
-    {"int", ofValue<toInteger>},
-    {"convert_from_unicode", TsiConvertUnicode},
-    {"convert_to_unicode", TsiConvertUnicode},
-    {"index", TsiStringIndex<Occurrence::First>},
-    {"rindex", TsiStringIndex<Occurrence::Last>},
+    {"str", TsiStr},
+    {"int", TsiInt},
+    {"convert_from_unicode", TsiConvertFromUnicode},
+    {"convert_to_unicode", TsiConvertToUnicode},
+    {"index", TsiStringIndex},
+    {"rindex", TsiStringRIndex},
     {"join", TsiStringJoin},
-    {"strip", TsiStringStrip<Ends::Both>},
-    {"lstrip", TsiStringStrip<Ends::Left>},
-    {"rstrip", TsiStringStrip<Ends::Right>},
+    {"strip", TsiStringStrip},
+    {"lstrip", TsiStringLStrip},
+    {"rstrip", TsiStringRStrip},
     {"replace", TsiStringReplace},
     {"substr", TsiStringSubstring},
-    {"lower", TsiStringCase<ascii::lowered>},
-    {"upper", TsiStringCase<ascii::uppered>},
+    {"lower", TsiStringLower},
+    {"upper", TsiStringUpper},
     {"generate_dist_auth", TsiDistAuth},
-    {"digest_md5", ofBytes<md5Words>},
-    {"digest_md5_hex", ofBytes<md5Hex>},
-    {"base64_encode", ofBytes<base64Encode>},
-    {"base64_decode", ofBytes<base64Decode>},
+    {"digest_md5", TsiDigestMd5},
+    {"digest_md5_hex", TsiDigestMd5Hex},
+    {"base64_encode", TsiBase64Encode},
+    {"base64_decode", TsiBase64Decode},
 };
 
 } // namespace
 
-markup::BuiltInFunction findTsiFunction(std::string_view name)
+BuiltInFunction findTsiFunction(std::string_view name)
 {
     const TsiMethod* row = std::ranges::find(tsi_methods, name, &TsiMethod::name);
     return row == std::end(tsi_methods) ? nullptr : row->function;
