@@ -145,14 +145,17 @@ TEST_F(Transformation, HugeNumbersArePrinted)
 
 TEST_F(Transformation, WhatWouldCrashTheLibrary)
 {
-    const std::string document = page("<d xmlns:n='urn:n' a='1'><e/><e/><e/></d>");
+    const std::string document = page("<d xmlns:n='urn:n'><e/><e/><e/></d>");
     const PageCase cases[] = {
-        {.name = "numbering an attribute from somewhere",
+        {.name = "numbering the root from somewhere",
          .page = document,
          .status = 500,
          .messages = {"[3012]: Error during XSLT transformation: The XSLT library cannot process this stylesheet.\n"},
-         .origin = withSheet(textSheet("<xsl:for-each select='//@a'><xsl:number level='any' count='e' from='e'/></xsl:for-each>"))},
-        {.name = "and again on the same worker", .page = document, .status = 500, .origin = printing("d/namespace::o:*")},
+         .origin = withSheet(textSheet("<xsl:number level='any' from='*'/>"))},
+        {.name = "and again on the same worker",
+         .page = document,
+         .status = 500,
+         .origin = printing("d/namespace::o:*")},
         {.name = "copying elements into a comment",
          .page = document,
          .bodyHas = {"<p><!--ttt--></p>"},

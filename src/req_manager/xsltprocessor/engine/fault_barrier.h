@@ -1,8 +1,8 @@
 #pragma once
 
-// Xalan follows a null pointer on some legal stylesheets: xsl:number with `from` on an attribute, id() or the preceding
-// axis in a result tree fragment, and more. That damages nothing, and a transformation's state is thrown away whole,
-// so it need only fail its page.
+// Xalan follows a null pointer on some legal stylesheets: xsl:number with `from` on the root node, id() or the
+// preceding axis in a result tree fragment, and more. That damages nothing, and a transformation's state is thrown away
+// whole, so it need only fail its page.
 
 #include <functional>
 
