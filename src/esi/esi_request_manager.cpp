@@ -3,13 +3,20 @@
 #include "esi/features/esi_features_cmgr.h"
 #include "esi/parser/esi_parser.h"
 #include "esi/tree/esi_parse_tree.h"
+#include "utils/debug_log.h"
 
 namespace VCX::ESI {
+
+ESIRequestManager::~ESIRequestManager()
+{
+    if (m_ownTree)
+        DEBUG_VERBOSE(TSIPROCESSOR, "~ESIRequestManager(%s) deleting pTreeRoot = %p \n", name().c_str(), m_root);
+}
 
 void ESIRequestManager::processRequest()
 {
     features().set(Feature::SecondGenerationEsi);
-    PageProcessor::processRequest();
+    readFromCorvoAsync("ESIRequestManager");
 }
 
 bool ESIRequestManager::useCachedTree()
@@ -28,6 +35,9 @@ bool ESIRequestManager::parseTSI(const BufferStack& source)
     m_featuresUsed.add(outcome.features);
     m_ownTree = std::move(outcome.root);
     m_root = m_ownTree.get();
+    if (!m_root && offersTree())
+        DEBUG_WARNING(TSIPROCESSOR, "ESIRequestManager::cacheParseTree() parse tree is null for pRM = %s\n",
+                      name().c_str());
     return m_root != nullptr;
 }
 
@@ -66,7 +76,9 @@ void ESIRequestManager::handleChildNotification(RequestManager& child)
     } else if (judgeChild(child, include.line, include.url)) {
         include.contextStack.reset();
     } else {
-        m_completedList.push_back(&include);
+        DEBUG_VERBOSE(TSIPROCESSOR, "ESIRequestManager::notify() pChildTS = %p pParentTS = %p\n", &child.threadState(),
+                      &threadState());
+        addCompletedNode(include);
     }
     if (isAsleep())
         goOnOrSleep();

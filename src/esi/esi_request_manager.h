@@ -13,6 +13,8 @@ namespace VCX::ESI {
 /// failed enter the except branch of its attempt. Only one run is in progress or suspended at a time.
 class ESIRequestManager : public markup::PageProcessor, public PooledObject<ESIRequestManager> {
 public:
+    ~ESIRequestManager() override;
+
     void processRequest() override;
     void handleChildNotification(RequestManager& child) override;
 
@@ -27,6 +29,7 @@ private:
     void serialize() override;
 
     void run(std::unique_ptr<ContextStack> stack);
+    void addCompletedNode(IncludeRequest& include) { m_completedList.push_back(&include); }
     void processErrorCompletedChild(IncludeRequest& include);
     void goOnOrSleep();
 

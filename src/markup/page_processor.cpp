@@ -22,10 +22,11 @@ bool isRedirect(int status)
 
 } // namespace
 
-void PageProcessor::processRequest()
+void PageProcessor::readFromCorvoAsync(const char* engineName)
 {
     if (hasReadError()) {
-        DEBUG_VERBOSE(TSIPROCESSOR, "PageProcessor::processRequest(%s) failed on response read\n", name().c_str());
+        DEBUG_VERBOSE(TSIPROCESSOR, "%s.readFromCorvoAsync(%s) failed on response read: incomplete response\n",
+                      engineName, name().c_str());
         m_iError = true;
         queueStep(Step::Serialize);
     } else if (!output() || output()->empty()) {
@@ -70,9 +71,14 @@ void PageProcessor::parsePage()
         features().set(Feature::ParseError);
         return queueStep(Step::Serialize);
     }
-    if (cacheTakesOffers() && !isMetadataOn(Metadata::EnableDebuggingTag))
+    if (offersTree())
         cacheParseTree();
     queueStep(Step::Evaluate);
+}
+
+bool PageProcessor::offersTree() const
+{
+    return cacheTakesOffers() && !isMetadataOn(Metadata::EnableDebuggingTag);
 }
 
 bool PageProcessor::judgeChild(RequestManager& child, int line, std::string_view url)

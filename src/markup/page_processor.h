@@ -14,8 +14,6 @@ namespace markup {
 /// Every step is a job on the request's worker, and so are the notifications of its children: nothing here is locked.
 class PageProcessor : public RequestManager {
 public:
-    void processRequest() override;
-
     /// Marks the page as failed. Its status is the caller's to set.
     void setPageFailed() { m_iError = true; }
     bool pageFailed() const { return m_iError; }
@@ -34,6 +32,9 @@ protected:
         NotifyParent = 8,
     };
 
+    /// The page has arrived: queues its first step. `engineName` is for the debug log.
+    void readFromCorvoAsync(const char* engineName);
+
     /// At most one step may be queued: a child's notification queues one only when the page is asleep.
     void queueStep(Step step);
     /// Ends a step without queueing another; a child's notification must wake the page.
@@ -44,12 +45,15 @@ protected:
     /// root and its status to this page; a failure adds [2006].
     bool judgeChild(RequestManager& child, int line, std::string_view url);
 
+    /// Whether a tree that the page has parsed is to be offered to the host's cache.
+    bool offersTree() const;
+
     /// Takes the tree from the host's cache (`findCachedObject`). False when it holds none of this engine's: the page
     /// is then parsed.
     virtual bool useCachedTree() = 0;
     /// Builds the tree of `source`; false after a syntax error.
     virtual bool parseTSI(const BufferStack& source) = 0;
-    /// Offers the tree just built to the host's cache (`offerToCache`). Called only when the host wants it.
+    /// Offers the tree just built to the host's cache (`offerToCache`). Called only when `offersTree()`.
     virtual void cacheParseTree() = 0;
 
     /// The steps `Evaluate` and `EvaluateAgain`. Ends with `queueStep` or `fallAsleep`.

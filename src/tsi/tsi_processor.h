@@ -56,6 +56,7 @@ public:
     /// The text form of `value`, counted as output of the page; null when it has none.
     Ref<DString> keepTextOf(DObject& value);
 
+    void processRequest() override { readFromCorvoAsync("TSIProcessor"); }
     void handleChildNotification(RequestManager& child) override;
 
 private:

@@ -27,6 +27,10 @@ TEST_F(SecondEngine, Throw)
          .page = attempt(attempt("1" + kThrow, "2\n\n" + kThrow), "3"),
          .bodyHas = {"</SPAN>\n\n12\n\n3", "[2000]: Line 3.", "[2001]: Line 3.", "[2004]"},
          .metadata = kDebugging},
+        {.name = "a branch that opens with a call is announced with the line of its $",
+         .page = attempt(kThrow, "$str(\n1\n)"),
+         .bodyHas = {"[2000]: Line 1.", "[2023]: Line 3."},
+         .metadata = kDebugging},
     };
     expectPages(rows);
 }

@@ -44,6 +44,7 @@ TEST(Tree, IsFlatWithItsFunctionsFirst)
 |   |   |---FunctionDefStatement
 |   |---TextParseNode
 |   |---TextParseNode
+|   |---TextParseNode
 |   |---IdentifierExpression
 |   |---TryStatement
 |   |   |---TryStatement

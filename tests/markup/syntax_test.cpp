@@ -19,11 +19,12 @@ constexpr Dialect kSecond = Dialect::SecondGeneration;
 struct Printer {
     std::string operator()(const Text* text) const { return text ? "<" + std::string(text->bytes) + ">" : ""; }
     std::string operator()(const Expression* expression) const { return expression ? (*this)(*expression) : ""; }
+    std::string preText(const Text* text) const { return text && !text->bytes.empty() ? (*this)(text) : ""; }
     std::string operator()(const Expression& node) const
     {
-        return (*this)(node.preText) + std::visit(*this, node.form);
+        return preText(node.preText) + std::visit(*this, node.form);
     }
-    std::string operator()(const Statement& node) const { return (*this)(node.preText) + std::visit(*this, node.form); }
+    std::string operator()(const Statement& node) const { return preText(node.preText) + std::visit(*this, node.form); }
     std::string operator()(const Body& body) const { return (*this)(body.statements) + (*this)(body.trailingText); }
 
     template <class Node>

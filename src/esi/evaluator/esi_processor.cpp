@@ -1,5 +1,6 @@
 #include "esi/evaluator/esi_processor.h"
 
+#include "common/util/int32.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 #include "utils/format.h"
@@ -28,8 +29,19 @@ std::unique_ptr<ContextStack> ESIProcessor::createContextStack()
 void ESIProcessor::setError(std::string_view text)
 {
     DEBUG_DETAIL(TSIPROCESSOR, "ESIProcessor(%s) failed: %.*s\n", m_rm.name().c_str(), FORMAT_VIEW(text));
-    m_error = true;
+    m_errors.emplace_back(text);
     m_rm.setPageFailed();
+}
+
+std::string_view ESIProcessor::getErrorDescription(std::size_t index) const
+{
+    return index < m_errors.size() ? m_errors[index] : std::string_view();
+}
+
+void ESIProcessor::setDebugging(bool on)
+{
+    if (on && getDebug().allowsDebuggingTag())
+        getDebug().turnDebuggingOn();
 }
 
 std::unique_ptr<BufferStack> ESIProcessor::detatchOutputStream()
@@ -62,6 +74,16 @@ bool ESIProcessor::mayEvaluate()
         abandon("Expressions and calls nest too deeply");
     // Pattern tests and operations on huge values take their time even in a page without loops and calls.
     return m_rm.threadState().cpuUsageExceededInLongStep() ? hasTimeLeft() : !m_abandoned;
+}
+
+void ESIProcessor::incIterCount()
+{
+    m_rm.iterationCounter() = saturateToInt32(int64_t{getIterCount()} + 1);
+}
+
+const RootParseNode& ESIProcessor::addEvalParseTree(std::unique_ptr<const RootParseNode> root)
+{
+    return *m_evalTrees.emplace_back(std::move(root));
 }
 
 void ESIProcessor::retireStream(std::unique_ptr<OutputStream> stream, std::size_t includesBefore)

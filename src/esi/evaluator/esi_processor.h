@@ -35,9 +35,17 @@ public:
     /// Runs `stack` on from where it stands. If the page has failed by the end, its status is 500.
     Status process(ContextStack& stack);
 
-    /// Fails the page: no further statement runs. `text` goes to the debug log, at detail level.
+    /// Fails the page: no further statement runs. `text` is kept, and goes to the debug log at detail level.
     void setError(std::string_view text);
-    bool isError() const { return m_error; }
+    bool isError() const { return !m_errors.empty(); }
+    std::size_t getNumErrors() const { return m_errors.size(); }
+    /// Empty for an index beyond the last error.
+    std::string_view getErrorDescription(std::size_t index) const;
+    /// Lets statements run again. The request stays failed.
+    void clearError() { m_errors.clear(); }
+
+    /// Turns debugging on for the request, if the metadata lets a page do that.
+    void setDebugging(bool on);
 
     TsiDebug& getDebug() const { return m_rm.debug(); }
     bool isSingleByte() const { return m_root.isSingleByteEncoding(); }
@@ -123,6 +131,11 @@ private:
     /// These two abandon the page when they return false.
     bool hasTimeLeft();
     bool mayEvaluate();
+    /// One count serves all the loops of the request.
+    int32_t getIterCount() const { return m_rm.iterationCounter(); }
+    void incIterCount();
+    /// Keeps the tree, as its functions and the saved stacks of its includes may outlast the eval.
+    const RootParseNode& addEvalParseTree(std::unique_ptr<const RootParseNode> root);
     /// Takes a stream that stands in no other. It is kept if an include started since then may still write to it.
     void retireStream(std::unique_ptr<OutputStream> stream, std::size_t includesBefore);
 
@@ -138,7 +151,7 @@ private:
     const bool m_noFunctionErrors;
     const bool m_legacyLogicalOperators;
 
-    bool m_error = false;
+    std::vector<std::string> m_errors;
     bool m_abandoned = false;
     bool m_rootFinished = false;
     int32_t m_funcDepth = 0;

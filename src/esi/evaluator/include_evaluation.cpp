@@ -49,7 +49,7 @@ ESIProcessor::Flow ESIProcessor::runEval(const EvalStatement& eval, ContextStack
     if (!isMetadataOn(Metadata::EsiEnableEval))
         return esithrow_uncatchable(stack, "Eval statement not allowed in metadata");
     switch (stack.top().m_phase) {
-    case Phase::Start: return eval.getInclude() ? fetchEvalSource(*eval.getInclude(), stack) : Flow::Done;
+    case Phase::Start: return eval.getBlockForm() ? Flow::Done : fetchEvalSource(*eval.getInclude(), stack);
     case Phase::AwaitingSource: return runEvalSource(stack);
     default: return Flow::Done;
     }
@@ -81,10 +81,8 @@ ESIProcessor::Flow ESIProcessor::runEvalSource(ContextStack& stack)
     auto root = parsePage(request.outputStream->finalize(), std::nullopt, getDebug()).root;
     if (!root)
         return Flow::Done;
-    // Its functions, and the saved stacks of its includes, may outlast this statement.
-    m_evalTrees.push_back(std::move(root));
     frame.m_phase = Phase::InBody;
-    stack.push(m_evalTrees.back()->getChildListHead()).m_namespace = &frame.m_namespace->outermost();
+    stack.push(addEvalParseTree(std::move(root)).getChildListHead()).m_namespace = &frame.m_namespace->outermost();
     return Flow::GoOn;
 }
 

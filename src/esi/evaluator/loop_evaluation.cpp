@@ -1,6 +1,5 @@
 // foreach and break.
 
-#include "common/util/int32.h"
 #include "esi/evaluator/esi_processor.h"
 #include "esi/evaluator/messages.h"
 
@@ -82,9 +81,8 @@ std::unique_ptr<Loop> ESIProcessor::startLoop(const ForeachStatement& statement,
 /// False when a limit ends the loop, which then leaves nothing in the page.
 bool ESIProcessor::countIteration(const Loop& loop)
 {
-    int32_t& iterations = m_rm.iterationCounter();
-    iterations = saturateToInt32(int64_t{iterations} + 1);
-    if (iterations <= m_maxIterCount && loop.stream->size() <= m_maxIterSize && hasTimeLeft())
+    incIterCount();
+    if (getIterCount() <= m_maxIterCount && loop.stream->size() <= m_maxIterSize && hasTimeLeft())
         return true;
     loop.stream->clearAndLock();
     return false;

@@ -60,10 +60,7 @@ ESIProcessor::Flow ESIProcessor::visit(const ParseNode& node, ContextStack& stac
     case Node::Type::Assignment: assign(node.as<AssignmentExpression>(), *frame.m_namespace); break;
     case Node::Type::Identifier:
     case Node::Type::Function: insertValue(node.as<Expression>(), frame); break;
-    case Node::Type::Debug:
-        if (getDebug().allowsDebuggingTag())
-            getDebug().turnDebuggingOn();
-        break;
+    case Node::Type::Debug: setDebugging(true); break;
     case Node::Type::Namespace:
         for (const FunctionDefStatement& function : node.as<NamespaceParseNode>().getFunctions())
             frame.m_namespace->insertFunction(function);

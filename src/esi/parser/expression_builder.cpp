@@ -107,7 +107,7 @@ Expression* ExpressionBuilder::buildTexts(const markup::Texts& texts, const mark
 {
     NodeChain pieces;
     for (const markup::Expression& piece : texts.pieces) {
-        if (piece.preText)
+        if (piece.preText && !piece.preText->bytes.empty())
             pieces.append(makeStringLiteral(piece.preText->bytes));
         pieces.append(build(piece));
     }

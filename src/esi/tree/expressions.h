@@ -21,10 +21,21 @@ protected:
     using Statement::Statement;
 };
 
-class StringExpression final : public Expression, public PooledObject<StringExpression> {
+/// An operand that needs no parentheses.
+class PrimaryExpression : public Expression {
+protected:
+    using Expression::Expression;
+};
+
+class LiteralExpression : public PrimaryExpression {
+protected:
+    using PrimaryExpression::PrimaryExpression;
+};
+
+class StringExpression final : public LiteralExpression, public PooledObject<StringExpression> {
 public:
     explicit StringExpression(std::string_view text)
-        : Expression(Node::Type::String)
+        : LiteralExpression(Node::Type::String)
         , m_value(DString::newDString(text))
     {
         m_value->shareBetweenThreads();
@@ -37,15 +48,16 @@ private:
     Ref<DString> m_value;
 };
 
-class IntegerExpression final : public Expression, public PooledObject<IntegerExpression> {
+class IntegerExpression final : public LiteralExpression, public PooledObject<IntegerExpression> {
 public:
     explicit IntegerExpression(int32_t value)
-        : Expression(Node::Type::Integer)
+        : LiteralExpression(Node::Type::Integer)
         , m_value(DInt::newDInt(value))
     {
         m_value->shareBetweenThreads();
     }
 
+    int32_t getInteger() const { return m_value->asLong(); }
     const Ref<DInt>& getValue() const { return m_value; }
 
 private:
@@ -53,28 +65,28 @@ private:
 };
 
 /// Its children are the items.
-class ListExpression final : public Expression, public PooledObject<ListExpression> {
+class ListExpression final : public LiteralExpression, public PooledObject<ListExpression> {
 public:
     explicit ListExpression(const ParseNode* items)
-        : Expression(Node::Type::List, items)
+        : LiteralExpression(Node::Type::List, items)
     {
     }
 };
 
 /// Its children are keys and values in turn.
-class DictionaryExpression final : public Expression, public PooledObject<DictionaryExpression> {
+class DictionaryExpression final : public LiteralExpression, public PooledObject<DictionaryExpression> {
 public:
     explicit DictionaryExpression(const ParseNode* entries)
-        : Expression(Node::Type::Dictionary, entries)
+        : LiteralExpression(Node::Type::Dictionary, entries)
     {
     }
 };
 
 /// `$(name{subkey}|default)`; the subkey and the default may be null.
-class IdentifierExpression final : public Expression {
+class IdentifierExpression final : public PrimaryExpression {
 public:
     IdentifierExpression(std::string_view name, const Expression* subkey, const Expression* fallback)
-        : Expression(Node::Type::Identifier)
+        : PrimaryExpression(Node::Type::Identifier)
         , m_name(name)
         , m_subkey(subkey)
         , m_default(fallback)
@@ -97,10 +109,10 @@ private:
 };
 
 /// `$name(params)`
-class FunctionExpression final : public Expression, public PooledObject<FunctionExpression> {
+class FunctionExpression final : public PrimaryExpression, public PooledObject<FunctionExpression> {
 public:
     FunctionExpression(std::string_view name, const ListExpression& params, const ESIBuiltIn* builtIn)
-        : Expression(Node::Type::Function)
+        : PrimaryExpression(Node::Type::Function)
         , m_name(name)
         , m_params(params)
         , m_builtIn(builtIn)
@@ -121,10 +133,10 @@ private:
 };
 
 /// The text of an attribute or of a `set` body: the texts of its pieces, joined.
-class TextExpression final : public Expression, public PooledObject<TextExpression> {
+class TextExpression final : public PrimaryExpression, public PooledObject<TextExpression> {
 public:
     explicit TextExpression(const ParseNode* pieces)
-        : Expression(Node::Type::TextExpression)
+        : PrimaryExpression(Node::Type::TextExpression)
         , m_pieces(pieces)
     {
     }

@@ -67,7 +67,9 @@ public:
     {
     }
 
-    /// Null for the block form, whose body this engine does not run.
+    /// This engine does not run the body of the block form.
+    bool getBlockForm() const { return m_include == nullptr; }
+    /// Null for the block form.
     const IncludeStatement* getInclude() const { return m_include; }
 
 private:

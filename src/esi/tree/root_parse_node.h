@@ -13,6 +13,8 @@ namespace VCX::ESI {
 /// The top of a page's tree and the owner of all its nodes: deleting it deletes the tree, in a loop.
 class RootParseNode final : public ParseNode, public PooledObject<RootParseNode> {
 public:
+    enum class Encoding { SingleByte, Utf8 };
+
     /// `originEncoding` names the charset that the page was converted to UTF-8 from; none for a single-byte page.
     explicit RootParseNode(std::optional<std::string> originEncoding)
         : ParseNode(Node::Type::Root)
@@ -21,7 +23,8 @@ public:
     }
 
     const std::optional<std::string>& getOriginEncoding() const { return m_originEncoding; }
-    bool isSingleByteEncoding() const { return !m_originEncoding; }
+    Encoding getInternalEncoding() const { return m_originEncoding ? Encoding::Utf8 : Encoding::SingleByte; }
+    bool isSingleByteEncoding() const { return getInternalEncoding() == Encoding::SingleByte; }
 
     /// A new node of this tree, not linked to any other yet.
     template <class Derived, class... Arguments>

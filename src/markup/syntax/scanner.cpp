@@ -78,7 +78,7 @@ Scanner::Match Scanner::addEscape()
 Scanner::Match Scanner::beginDollar()
 {
     push(&Scanner::dollar);
-    return m_run.empty() ? Token{'$'} : withRun('$');
+    return m_run.empty() && !secondGeneration() ? Token{'$'} : withRun('$');
 }
 
 Scanner::Match Scanner::beginElement(int kind, Condition body, Condition value)

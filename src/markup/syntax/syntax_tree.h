@@ -40,7 +40,8 @@ struct Chain {
 /// A run of text, less the backslashes that escaped something and the line feeds of an attribute value.
 ///
 /// Wherever the tree holds the text that stood before a tag or before the end of the page, the pointer is null when
-/// there was none or only a lone line feed or carriage return. Before a `$` it is null only when there was none.
+/// there was none or only a lone line feed or carriage return. Before a `$` nothing is dropped, and in the second
+/// generation it is never null.
 struct Text {
     std::string_view bytes;
     /// Where the page holds exactly these bytes; unset when something was dropped from the run.
