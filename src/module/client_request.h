@@ -34,6 +34,10 @@ public:
     /// Routes a fragment's path or absolute URL as a sub-request, so the server's access rules apply to it.
     /// 404 when it has no route.
     virtual Route lookUpFragment(const std::string& url) = 0;
+    /// The port for a URL that names none: its scheme's, unless another module knows better.
+    virtual uint16_t defaultPort(uint16_t schemesPort) const = 0;
+    /// The line that another module wants sent in place of our Host line, with its line end.
+    virtual std::optional<std::string> hostLineFor(const std::string& host, uint16_t port) const = 0;
     /// A connection to the origin, over TLS if the URL asks for it.
     virtual std::unique_ptr<OriginStream> connect(const TargetUrl& origin) = 0;
     /// How long an origin may stay silent.

@@ -71,6 +71,18 @@ void esi_logBS(const char* title, const BufferStack* message)
         esi_logBS(title, message ? message->toString() : std::string());
 }
 
+void esi_logHead(const char* title, std::string_view head)
+{
+    if (logging_enabled)
+        write(title + maskedHead(head));
+}
+
+void esi_logPiece(std::string_view piece)
+{
+    if (logging_enabled)
+        write(piece);
+}
+
 std::string_view loggableValue(std::string_view name, std::string_view value)
 {
     return isSecret(name) ? kMask : value;

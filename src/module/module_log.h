@@ -18,5 +18,9 @@ inline bool logging_enabled = false;
 void esi_logBS(const char* title, std::string_view message);
 void esi_logBS(const char* title, const BufferStack* message);
 
+/// The same for a message whose body comes in pieces.
+void esi_logHead(const char* title, std::string_view head);
+void esi_logPiece(std::string_view piece);
+
 /// `value`, or a mask if the header holds credentials, cookies or the debugging secret.
 std::string_view loggableValue(std::string_view name, std::string_view value);

@@ -42,7 +42,7 @@ std::size_t recordingLimit(const MetadataList* server, const MetadataList& reque
     return static_cast<std::size_t>(std::min(limit, kHighestRecordingLimit));
 }
 
-OriginRequest requestFor(const ClientRequest& client, const proxy_server_conf& conf, const TargetUrl& destination)
+OriginRequest requestFor(const ClientRequest& client, const proxy_server_conf& conf)
 {
     OriginRequest request{
         .method = std::string(client.method()), .target = originFormOf(client.target()), .headers = client.headers()};
@@ -51,15 +51,13 @@ OriginRequest requestFor(const ClientRequest& client, const proxy_server_conf& c
         request.host = teamSite().proxyUrl().authority();
     else
         request.host = request.headers.get("Host").value_or("");
-    if (request.host.empty())
-        request.host = destination.authority();
     return request;
 }
 
 class PageHandler {
 public:
     PageHandler(ClientRequest& client, const proxy_server_conf& conf, const Route& route)
-        : m_exchange(client, conf, requestFor(client, conf, route.destination))
+        : m_exchange(client, conf, requestFor(client, conf))
         , m_metadata(setRequestMetadata(m_exchange.request().headers))
         , m_page{client, conf, route, m_exchange, recordingLimit(conf.metadata.get(), *m_metadata)}
     {
@@ -76,7 +74,7 @@ public:
         }
         const ProcessingChoice choice = choose();
         if (choice.kind == NOOP_PROCESSOR) {
-            esi_logBS("Sending noop unprocessed response:\n", head().text());
+            logNoop(choice);
             return passOn(head());
         }
         if (m_exchange.request().isHead())
@@ -125,6 +123,14 @@ private:
         passOn(std::move(answer));
     }
 
+    void logNoop(const ProcessingChoice& choice)
+    {
+        if (!logging_enabled)
+            return;
+        logTemplate(m_page, choice, head().text());
+        m_exchange.response().copyToLog("Sending noop unprocessed response:\n");
+    }
+
     void logUnprocessed()
     {
         if (!logging_enabled)
@@ -135,7 +141,7 @@ private:
         if (type.empty())
             esi_log("Response content type is empty\n");
         else if (isTextual(type))
-            esi_logBS("", head().text());
+            m_exchange.response().copyToLog("");
         else
             esi_log("Response content is not text %.*s %d\n", FORMAT_VIEW(type), head().status);
     }

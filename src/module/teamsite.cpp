@@ -1,6 +1,7 @@
 #include "module/teamsite.h"
 
 #include "common/util/immortal.h"
+#include "req_manager/status_codes.h"
 #include "utils/ascii.h"
 
 #include <cstdio>
@@ -90,10 +91,10 @@ void TeamSite::iw_fragment_request(OriginRequest& request, std::string_view page
     request.headers.set("Cookie", cookies);
 }
 
-std::optional<TargetUrl> TeamSite::redirectedFragment(std::string_view location) const
+std::optional<TargetUrl> TeamSite::redirectedFragment(const MessageHead& answer) const
 {
-    const auto url = resolveLocation(proxyUrl(), location);
-    if (!url)
+    const auto url = resolveLocation(proxyUrl(), answer.headers.get("Location").value_or(""));
+    if (answer.status != HttpStatus::MovedTemporarily || !url)
         return std::nullopt;
     return withItsPort({false, url->host, url->namesPort ? url->port : m_port, originFormOf(m_prefix + url->target)});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module/proxy/message_head.h"
 #include "module/proxy/origin_request.h"
 #include "module/routing/proxy_routes.h"
 #include "module/routing/target_url.h"
@@ -28,8 +29,8 @@ public:
     /// Edits a fragment's request: the prefix before its path, and the page's path in Referer and in a cookie.
     void iw_fragment_request(OriginRequest& request, std::string_view pagePath) const;
 
-    /// Where to fetch a fragment that was answered with 302 and this Location.
-    std::optional<TargetUrl> redirectedFragment(std::string_view location) const;
+    /// Where to fetch a fragment again; nothing unless its answer is a 302 with a usable Location.
+    std::optional<TargetUrl> redirectedFragment(const MessageHead& answer) const;
 
 private:
     std::string m_host;

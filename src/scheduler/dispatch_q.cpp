@@ -2,6 +2,8 @@
 
 #include "common/util/invariant.h"
 
+#include <utility>
+
 DispatchQ::~DispatchQ()
 {
     while (const QEntry* entry = takeHead())
@@ -13,9 +15,10 @@ void DispatchQ::qEntryPut(QEntry* entry)
     FRAG_ASSERT(entry != nullptr);
     {
         const std::lock_guard lock(m_mutex);
+        Line& line = std::exchange(entry->m_deferred, false) ? m_deferred : m_ready;
         entry->m_next = nullptr;
-        (m_tail ? m_tail->m_next : m_head) = entry;
-        m_tail = entry;
+        (line.tail ? line.tail->m_next : line.head) = entry;
+        line.tail = entry;
         ++m_count;
     }
     m_semaphore.post();
@@ -58,12 +61,13 @@ void DispatchQ::close()
 QEntry* DispatchQ::takeHead()
 {
     const std::lock_guard lock(m_mutex);
-    QEntry* entry = m_head;
+    Line& line = m_ready.head ? m_ready : m_deferred;
+    QEntry* entry = line.head;
     if (!entry)
         return nullptr;
-    m_head = entry->m_next;
-    if (!m_head)
-        m_tail = nullptr;
+    line.head = entry->m_next;
+    if (!line.head)
+        line.tail = nullptr;
     --m_count;
     return entry;
 }

@@ -7,7 +7,7 @@
 #include <mutex>
 
 /// A first-in, first-out queue of jobs that workers sleep on. Any thread may put; nothing is allocated.
-/// The queue owns what it holds.
+/// Deferred jobs wait in a line of their own until there is no other. The queue owns what it holds.
 class DispatchQ {
 public:
     DispatchQ() = default;
@@ -38,19 +38,26 @@ public:
     bool anyEntry(Test test) const
     {
         const std::lock_guard lock(m_mutex);
-        for (const QEntry* entry = m_head; entry; entry = entry->m_next) {
-            if (test(*entry))
-                return true;
+        for (const Line& line : {m_ready, m_deferred}) {
+            for (const QEntry* entry = line.head; entry; entry = entry->m_next) {
+                if (test(*entry))
+                    return true;
+            }
         }
         return false;
     }
 
 private:
+    struct Line {
+        QEntry* head = nullptr;
+        QEntry* tail = nullptr;
+    };
+
     QEntry* takeHead();
 
     mutable std::mutex m_mutex;
-    QEntry* m_head = nullptr;
-    QEntry* m_tail = nullptr;
+    Line m_ready;
+    Line m_deferred;
     Semaphore m_semaphore; ///< One count for each entry, and one for each wake().
     std::atomic<int> m_count = 0;
     std::atomic<bool> m_threadWaiting = false;

@@ -45,6 +45,9 @@ public:
     int getQueueId() const { return m_queueId; }
     void setQueueId(int queueId) { m_queueId = queueId; }
 
+    /// The next time it is queued, the job lets pass every job that is not deferred, later ones too.
+    void defer() { m_deferred = true; }
+
     /// Forgets step, arguments and worker.
     void reset();
 
@@ -55,6 +58,7 @@ private:
     friend class DispatchQ;
 
     QEntry* m_next = nullptr;
+    bool m_deferred = false;
     int m_queueId;
     Step m_step = nullptr;
     void* m_arg1 = nullptr;

@@ -8,6 +8,7 @@
 Run one file by hand, after a build: `cd tests/e2e && python3 -m unittest -v name_test`.
 """
 
+import atexit
 import http.client
 import os
 import re
@@ -60,9 +61,12 @@ def redirect(location, status="302 Found"):
 
 
 def free_port():
-    with socket.socket() as probe:
-        probe.bind((LOOPBACK, 0))
-        return probe.getsockname()[1]
+    """A port for a server to listen on. It stays bound, so that the system gives it to nobody else meanwhile."""
+    holder = socket.socket()
+    atexit.register(holder.close)
+    holder.bind((LOOPBACK, 0))
+    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    return holder.getsockname()[1]
 
 
 def wait_until(condition, what):
@@ -213,9 +217,8 @@ class Apache(Client):
         (self.root / "logs").chmod(0o777)
         if tsis_conf is not None:
             (self.root / "conf/tsis.conf").write_text(tsis_conf)
-        self.configure = lambda: (self.root / "conf/httpd.conf").write_text(
+        (self.root / "conf/httpd.conf").write_text(
             self.base_configuration(children, [f"mpm_{mpm}", "authz_core", *modules]) + directives + "\n")
-        self.configure()
 
     def base_configuration(self, children, modules):
         lines = [f"LoadModule {name}_module {APACHE_MODULES}/mod_{name}.so" for name in modules]
@@ -251,24 +254,14 @@ class Apache(Client):
         return subprocess.run(self.command("-t"), capture_output=True, text=True, timeout=PATIENCE).stderr
 
     def start(self):
-        # Another test may take the port between our probe and Apache's bind.
-        for _ in range(5):
-            if self.launch() or "Address already in use" not in self.error_log():
-                break
-            self.port = free_port()
-            self.configure()
-        if self.process.poll() is not None:
-            raise RuntimeError("Apache did not start:\n" + self.error_log())
-        return self
-
-    def launch(self):
-        (self.root / "logs/error.log").unlink(missing_ok=True)
         with open(self.root / "logs/error.log", "ab") as log:
             # In a process group of its own: a stopping Apache signals its whole group.
             self.process = subprocess.Popen(self.command("-DFOREGROUND"), stdin=subprocess.DEVNULL, stdout=log,
                                             stderr=log, start_new_session=True)
         wait_until(lambda: self.process.poll() is not None or self.starts() > 0, "Apache starts")
-        return self.process.poll() is None
+        if self.process.poll() is not None:
+            raise RuntimeError("Apache did not start:\n" + self.error_log())
+        return self
 
     def starts(self):
         return self.error_log().count("resuming normal operations")

@@ -42,6 +42,7 @@ class Requests(EdgeTest):
         self.assertPage(edge.request("TRACE", "/", {"Max-Forwards": "3"}), "origin")
         self.assertEqual(edge.origin.requests[0].headers["Max-Forwards"], "2")
         self.assertIn("TRACE / HTTP/1.1", edge.request("TRACE", "/", {"Max-Forwards": "0"}).text)
+        self.assertEqual(self.edge({}, "TraceEnable off").request("TRACE", "/").status, 405)
 
 
 class Responses(EdgeTest):
@@ -73,6 +74,10 @@ class Responses(EdgeTest):
         response = self.edge({"/vqs/x": page("x")}).get("/vqs/x")
         self.assertEqual((response.status, response.headers["Server"]), (400, "mod_frag/1.0"))
         self.assertIn("<H1>400 Bad Request</H1>", response.text)
+
+    def test_an_error_document_from_the_origin_keeps_the_errors_status(self):
+        edge = self.edge({"/empty": b"", "/sorry": including("/f"), "/f": page("F")}, "ErrorDocument 400 /sorry")
+        self.assertPage(edge.get("/empty"), "[F]", 400)
 
     def test_headers(self):
         long_value = "v" * 20_000

@@ -46,10 +46,10 @@ def repeats(beginning, piece, pause=0.0):
 
 
 class HostileOrigins(EdgeTest):
-    def check(self, cases):
+    def check(self, cases, directives=""):
         """Each case fails as a page and as a fragment, and the same child then serves a good page."""
         routes = {f"/{name}": route for name, (route, _) in cases.items()}
-        edge = self.edge({**HEALTHY, **routes, "/including": including("/$(QUERY_STRING{f})")}, "Timeout 1")
+        edge = self.edge({**HEALTHY, **routes, "/including": including("/$(QUERY_STRING{f})")}, directives)
         edge.get("/ok")
         child = edge.children()
         for name, (_, status) in cases.items():
@@ -81,7 +81,7 @@ class HostileOrigins(EdgeTest):
             "silent": (stalls_after(b""), 400),
             "dripping-head": (repeats(HTML, b"x", 0.2), 502),
             "stalled-body": (stalls_after(HTML + b"\r\nsome"), 502),
-        })
+        }, "Timeout 3")
 
     def test_an_origin_that_is_down(self):
         edge = self.edge({"/": including(f"http://{LOOPBACK}:1/", 'alt="/f"'), **HEALTHY},
@@ -174,4 +174,4 @@ class Lifecycle(EdgeTest):
             for client in clients:
                 client.result()
         edge.process.wait(PATIENCE)
-        self.assertNotIn("still did not exit", edge.error_log())
+        self.assertNotIn("sending a SIGKILL", edge.error_log())

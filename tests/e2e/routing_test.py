@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from harness import EdgeTest, LOOPBACK, including, page, redirect
+from harness import EdgeTest, LOOPBACK, SECOND_ENGINE, including, page, redirect
 
 
 class Routes(EdgeTest):
@@ -27,6 +27,7 @@ class Routes(EdgeTest):
         self.assertPage(edge.get("/shop/?f=/parts/http://elsewhere/"), "[not unwrapped]")
         self.assertPage(edge.get("/shop/?f=/parts/f%3fx=Host:elsewhere"), "[F]")
         self.assertEqual(edge.get("/shop/?f=/parts/secret").status, 403)
+        self.assertEqual(edge.get(f"/shop/?f=http://localhost:{edge.port}/parts/%2573ecret").status, 403)
         self.assertEqual(edge.get("/shop/?f=/error.log").status, 404, "a file of the server's is no fragment")
         self.assertEqual(edge.get("/shopping").status, 404)
 
@@ -40,6 +41,12 @@ class Routes(EdgeTest):
         other = self.origin({"/d/f": including("g"), "/d/g": page("G")})
         edge = self.edge({"/": including(f"{other.url}/d/f")})
         self.assertPage(edge.get("/"), "[[G]]")
+
+    def test_fragments_end_in_the_order_of_their_fetches(self):
+        routes = {"/": page('<esi:include src="/malformed"/><esi:include src="/gone"/>'), "/malformed": page("<esi:try>")}
+        for engine in "", SECOND_ENGINE:
+            edge = self.edge(routes, engine)
+            self.assertEqual({edge.get("/").status for _ in range(10)}, {500}, "the 404 takes fewer steps, but is later")
 
     def test_forward_proxying(self):
         site = self.origin({"/d/p": page('<esi:vars>$(REQUEST_PATH)</esi:vars><esi:include src="f"/>'), "/d/f": page("F")})

@@ -108,3 +108,9 @@ class Debugging(EdgeTest):
         self.assertRegex(log, "(?s)Calling initializeTSI\n.*initializing parse tree cache\n.*ESI initialized\n.*"
                               "The template request uri: / \n.*Got a fragment request\n.*Sending ESI processed response:\n")
         self.assertNotRegex(log, "secret")
+
+    def test_the_module_log_shows_text_that_passes_through(self):
+        edge = self.edge({"/a.noop": page("as it is")}, "ESILogging on")
+        edge.get("/a.noop")
+        self.assertRegex(edge.error_log(), "(?s)the icap_uri is: http://localhost:9090/noop \n"
+                                           "Sending noop unprocessed response:\n.*as it is")

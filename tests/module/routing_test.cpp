@@ -83,17 +83,18 @@ TEST(ProcessingDecision, Patterns)
         {",/a, /b", "/b", false},
     };
     for (const auto& [list, uri, matches] : cases)
-        EXPECT_EQ(UrlPatternList(list).matches(uri), matches) << list << ' ' << uri;
+        EXPECT_EQ(includeurls_handle_t(list, "").includeurls_test(uri) == UrlVerdict::Included, matches)
+            << list << ' ' << uri;
     EXPECT_TRUE(aregex_t("/News/*B*", aregex_t::Case::Ignored).is_string_match("/NEWS/abc"));
 }
 
 TEST(ProcessingDecision, Precedence)
 {
     const VcxProcessingEntry entries[] = {
-        {XSLT_PROCESSOR, false, UrlPatternList("/a/*")},
-        {NOOP_PROCESSOR, true, UrlPatternList("/a/*")},
-        {XSLT_PROCESSOR, true, UrlPatternList("/a/b/*")},
-        {VQS_PROCESSOR, false, UrlPatternList("/a/*")},
+        {XSLT_PROCESSOR, {"/a/*", ""}},
+        {NOOP_PROCESSOR, {"", "/a/*"}},
+        {XSLT_PROCESSOR, {"", "/a/b/*"}},
+        {VQS_PROCESSOR, {"/a/*", ""}},
     };
     const struct {
         const char* path;

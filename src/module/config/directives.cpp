@@ -126,8 +126,8 @@ const char* set_vcx(Conf& conf, Words words)
         return "VCXProcessing action must be either include or exclude";
 
     const bool namesASet = kind == OMBRIZER_PROCESSOR && words.size() > 3;
-    conf.vcxProcessing.push_back(
-        {*kind, exclude, UrlPatternList(words[2]), namesASet ? findOmbrizerSet(conf, words[3]) : nullptr});
+    const includeurls_handle_t urls(exclude ? "" : words[2], exclude ? words[2] : "");
+    conf.vcxProcessing.push_back({*kind, urls, namesASet ? findOmbrizerSet(conf, words[3]) : nullptr});
     return nullptr;
 }
 

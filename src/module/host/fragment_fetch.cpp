@@ -12,6 +12,18 @@
 
 namespace {
 
+void logResult(const Page& page, const icapInfo& record)
+{
+    ESI_LOG("Fragment parent uri is:%s\nFragment result uri is:%s\n", page.route.path.c_str(), record.uri.c_str());
+    esi_logBS("Fragment:\n", record.response.get());
+}
+
+void answerWithError(const Page& page, std::unique_ptr<BufferStack> response, icapInfo& record)
+{
+    record.response = std::move(response);
+    logResult(page, record);
+}
+
 class FragmentFetch {
 public:
     FragmentFetch(const Page& page, OriginRequest request, icapInfo& record)
@@ -26,14 +38,15 @@ public:
         if (teamSite().iw_enabled() ? fetchThroughTeamSite(secure) : fetch(fetchText, secure))
             esiFragmentResult();
         else
-            m_record.response = createErrorBS(kRedirectsExhausted);
+            answerWithError(m_page, createErrorBS(kRedirectsExhausted), m_record);
     }
 
 private:
     OriginRequest& request() { return m_exchange.request(); }
     const MessageHead& head() { return m_exchange.response().head(); }
 
-    /// False when there are too many redirects.
+    // These three give false when there are too many redirects.
+
     bool fetch(std::string_view fetchText, bool secure)
     {
         m_exchange.exchangeWithOrigin(route(subRequestUrl(secure)), fetchText);
@@ -43,24 +56,26 @@ private:
     bool fetchThroughTeamSite(bool secure)
     {
         teamSite().iw_fragment_request(request(), splitAtFirst(originFormOf(m_page.client.target()), '?').before);
-        std::string url = absoluteUrl(secure);
-        for (int32_t followed = 0;; ++followed) {
-            m_exchange.exchangeWithOrigin(route(url));
-            if (!m_exchange.chaseRedirects())
-                return false;
-            if (followed > 0)
-                ESI_LOG("subrequest status for %s was %d\n", url.c_str(), head().status);
-            const auto next = head().status == HttpStatus::MovedTemporarily
-                ? teamSite().redirectedFragment(head().headers.get("Location").value_or(""))
-                : std::nullopt;
+        m_exchange.exchangeWithOrigin(route(absoluteUrl(secure)));
+        return iw_fragment_result();
+    }
+
+    /// Follows the TeamSite proxy's 302 answers.
+    bool iw_fragment_result()
+    {
+        for (int32_t followed = 0; m_exchange.chaseRedirects(); ++followed) {
+            const auto next = teamSite().redirectedFragment(head());
             if (!next)
                 return true;
             if (followed >= m_page.conf.redirectLimit())
-                return false;
-            request().redirectTo(next->authority(), next->target);
-            url = next->text();
+                break;
+            const std::string url = next->text();
             ESI_LOG("Calling ap_sub_req_lookup_uri to follow a redirect to %s\n", url.c_str());
+            request().redirectTo(next->target);
+            m_exchange.exchangeWithOrigin(route(url));
+            ESI_LOG("subrequest status for %s was %d\n", url.c_str(), head().status);
         }
+        return false;
     }
 
     /// A fragment of the host that the client asked for takes the server's routes; any other is fetched directly.
@@ -96,9 +111,10 @@ private:
         if (head().hasContentEncoding() && head().status <= HttpStatus::MultipleChoices && !request().isHead())
             throw ProxyError{HttpStatus::BadGateway};
         std::string response = m_exchange.response().record(m_page.recordingLimit);
-        chooseProcessor();
         consultTreeCache(m_record, m_page.conf, m_exchange, response, ParseTreeCache::Stale::Keep);
         m_record.response = BufferStack::NewBufferStack(std::move(response));
+        logResult(m_page, m_record);
+        chooseProcessor();
     }
 
     void chooseProcessor()
@@ -140,9 +156,7 @@ std::unique_ptr<icapInfo> esiFragmentRequest(const Page& page, std::string_view 
     } catch (const ProxyError& error) {
         if (const std::string text = error.logText(); !text.empty())
             page.client.logError(text + " (fragment " + record->uri + ')');
-        record->response = BufferStack::NewBufferStack("HTTP/1.0 " + error.statusLine() + "\r\n\r\n");
+        answerWithError(page, BufferStack::NewBufferStack("HTTP/1.0 " + error.statusLine() + "\r\n\r\n"), *record);
     }
-    ESI_LOG("Fragment parent uri is:%s\nFragment result uri is:%s\n", page.route.path.c_str(), record->uri.c_str());
-    esi_logBS("Fragment:\n", record->response.get());
     return record;
 }

@@ -13,6 +13,11 @@ namespace {
 /// but not once they hold this many bytes.
 constexpr int64_t kMostBytesHeldBack = 256 * 1024;
 
+std::string templateProcessorUrl(processorType kind)
+{
+    return std::string("http://localhost:9090").append(processorPath(kind));
+}
+
 void publishPageMetadata(const Page& page, const ProcessingChoice& choice, std::unique_ptr<MetadataList> metadata)
 {
     if (!choice.chain.empty())
@@ -22,13 +27,13 @@ void publishPageMetadata(const Page& page, const ProcessingChoice& choice, std::
     publishMetadata(page.conf.metadata, std::move(metadata));
 }
 
-std::unique_ptr<icapInfo> esiTemplateRequest(const Page& page, processorType kind)
+std::unique_ptr<icapInfo> esiTemplateRequest(const Page& page, const ProcessingChoice& choice)
 {
     OriginExchange& exchange = page.exchange;
     std::string response = exchange.response().record(page.recordingLimit);
 
     auto record = std::make_unique<icapInfo>();
-    record->processorUrl = std::string("http://localhost:9090").append(processorPath(kind));
+    record->processorUrl = templateProcessorUrl(*choice.kind);
     record->uri = page.route.path;
     record->clientAddress = page.client.clientAddress();
     record->geo = page.conf.geo;
@@ -36,11 +41,8 @@ std::unique_ptr<icapInfo> esiTemplateRequest(const Page& page, processorType kin
     record->request = BufferStack::NewBufferStack(exchange.request().recordedText());
     record->response = BufferStack::NewBufferStack(std::move(response));
 
-    ESI_LOG("The template request uri: %s \n", record->uri.c_str());
-    esi_logBS("Template request buffer: \n", record->request.get());
-    esi_logBS("Template response buffer: \n", record->response.get());
-    if (logging_enabled && !parseEdgeControl(exchange.response().head().headers).kind)
-        esi_log("the icap_uri is: %s \n", record->processorUrl.c_str());
+    if (logging_enabled)
+        logTemplate(page, choice, record->response->toString());
     return record;
 }
 
@@ -52,11 +54,12 @@ public:
     {
     }
 
-    /// The engine's workers release the page's buffers, in a single job.
+    /// The engine's workers release the page's buffers, when the client no longer waits.
     ~HostLoop()
     {
-        spend(std::move(m_response));
-        delBufferStack(std::move(m_spent));
+        for (auto& text : m_fetchTexts)
+            delBufferStack(std::move(text));
+        delBufferStack(std::move(m_response));
     }
 
     /// Returns when the page has ended. The response, if the engine made one, lasts as long as this object.
@@ -98,17 +101,21 @@ private:
     void serveFetch(notifyCorvoStruct& item)
     {
         auto record = esiFragmentRequest(m_page, item.buffer ? item.buffer->flatten() : "", item.secure);
-        spend(std::move(item.buffer));
+        m_fetchTexts.push_back(std::move(item.buffer));
         m_bytesHeldBack += record->response ? record->response->length() : 0;
         m_fetched.push_back({item.job, std::move(record)});
         if (m_bytesHeldBack > kMostBytesHeldBack)
             handOverFragments();
     }
 
+    /// Being deferred, a fragment waits until the worker can do no more with those before it. So their failures,
+    /// cookies and includes come in the order of the fetches, however the two threads are timed.
     void handOverFragments()
     {
-        for (FetchedFragment& fragment : m_fetched)
+        for (FetchedFragment& fragment : m_fetched) {
+            fragment.job->defer();
             do_tsi_work(fragment.job, std::move(fragment.record));
+        }
         m_fetched.clear();
         m_bytesHeldBack = 0;
     }
@@ -120,26 +127,29 @@ private:
                                             std::time(nullptr));
     }
 
-    void spend(std::unique_ptr<BufferStack> buffer)
-    {
-        if (buffer)
-            m_spent->appendAndRemove(*buffer);
-    }
-
     const Page& m_page;
     std::vector<FetchedFragment> m_fetched;
     int64_t m_bytesHeldBack = 0;
     bool m_ended = false;
     std::unique_ptr<BufferStack> m_response;
-    std::unique_ptr<BufferStack> m_spent = BufferStack::NewBufferStack();
+    std::vector<std::unique_ptr<BufferStack>> m_fetchTexts;
 };
 
 } // namespace
 
+void logTemplate(const Page& page, const ProcessingChoice& choice, std::string_view response)
+{
+    esi_log("The template request uri: %s \n", page.route.path.c_str());
+    esi_logBS("Template request buffer: \n", page.exchange.request().recordedText());
+    esi_logBS("Template response buffer: \n", response);
+    if (choice.byPath)
+        esi_log("the icap_uri is: %s \n", templateProcessorUrl(*choice.kind).c_str());
+}
+
 void doEsiMagic(const Page& page, const ProcessingChoice& choice, std::unique_ptr<MetadataList> requestMetadata)
 {
     publishPageMetadata(page, choice, std::move(requestMetadata));
-    auto record = esiTemplateRequest(page, *choice.kind);
+    auto record = esiTemplateRequest(page, choice);
     gs connection{&page.client};
     do_tsi_work(get_tsi_state(&connection), std::move(record));
 

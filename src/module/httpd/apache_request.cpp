@@ -1,5 +1,6 @@
 #include "module/httpd/apache_request.h"
 
+#include "module/httpd/named_hooks.h"
 #include "module/httpd/proxy_marks.h"
 #include "module/httpd/tls_stream.h"
 #include "module/module_log.h"
@@ -9,6 +10,7 @@
 #include "utils/buffer_stack.h"
 
 #include <apr_portable.h>
+#include <http_vhost.h>
 
 namespace {
 
@@ -41,6 +43,20 @@ Route routeOf(const request_rec* r, std::string_view url)
         throw ProxyError{HTTP_BAD_REQUEST};
     const char* path = r->proxyreq == PROXYREQ_PROXY ? r->parsed_uri.path : r->uri;
     return {std::move(*destination), path ? path : "/"};
+}
+
+bool namesThisServer(request_rec* r, std::string_view url)
+{
+    const auto named = splitTargetUrl(url);
+    if (!named || viewOf(ap_http_scheme(r)) != named->scheme())
+        return false;
+    const std::string host(named->bareHost());
+    if (ap_matches_request_vhost(r, host.c_str(), named->port))
+        return true;
+    // ServerName need not give the port that we listen on; and a child that fetched from itself would wait in vain.
+    const conn_rec* connection = r->connection;
+    return named->port == connection->local_addr->port
+        && (viewOf(connection->local_ip) == host || ap_matches_request_vhost(r, host.c_str(), r->server->port));
 }
 
 HeaderTable ApacheRequest::headers() const
@@ -79,6 +95,9 @@ std::string ApacheRequest::readBody(std::size_t limit)
 // client.
 Route ApacheRequest::lookUpFragment(const std::string& url)
 {
+    if (namesThisServer(m_request, url))
+        return lookUpFragment(originFormOf(url));
+
     apr_table_setn(m_request->notes, kFragmentNote, url.c_str());
     const std::unique_ptr<request_rec, void (*)(request_rec*)> sub(
         ap_sub_req_lookup_uri(hasHttpScheme(url) ? "/" : url.c_str(), m_request, nullptr), ap_destroy_sub_req);
@@ -94,11 +113,27 @@ Route ApacheRequest::lookUpFragment(const std::string& url)
     return routeOf(sub.get(), destination);
 }
 
+uint16_t ApacheRequest::defaultPort(uint16_t schemesPort) const
+{
+    const int port = runNamedHook(kDestinationPortHook, m_request);
+    return port > 0 && port <= UINT16_MAX ? static_cast<uint16_t>(port) : schemesPort;
+}
+
+std::optional<std::string> ApacheRequest::hostLineFor(const std::string& host, uint16_t port) const
+{
+    const char* portText = port == DEFAULT_HTTP_PORT ? nullptr : apr_itoa(m_request->pool, port);
+    const char* line = runNamedHook(kHostHeaderHook, m_request, host.c_str(), port, portText);
+    return line ? std::optional<std::string>(line) : std::nullopt;
+}
+
 std::unique_ptr<OriginStream> ApacheRequest::connect(const TargetUrl& origin)
 {
     auto socket = SocketStream::connect(origin, timeout());
+    const std::string peer = origin.host + ':' + std::to_string(origin.port);
+    if (const char* refusal = runNamedHook(kNewConnectionHook, m_request, socket->descriptor(), peer.c_str()))
+        throw ProxyError{HTTP_BAD_REQUEST, refusal};
     if (origin.secure)
-        return std::make_unique<TlsStream>(m_request, *socket, origin.host, timeout());
+        return std::make_unique<TlsStream>(m_request, *socket, origin.bareHost(), timeout());
     return socket;
 }
 
@@ -110,8 +145,11 @@ std::chrono::milliseconds ApacheRequest::timeout() const
 void ApacheRequest::sendHead(const MessageHead& head)
 {
     request_rec* r = m_request;
-    r->status = head.status;
-    r->status_line = copyHeadText(r->pool, std::to_string(head.status) + ' ' + head.reason);
+    const bool isErrorDocument = r->prev && r->status != HTTP_OK;
+    if (!isErrorDocument) {
+        r->status = head.status;
+        r->status_line = copyHeadText(r->pool, std::to_string(head.status) + ' ' + head.reason);
+    }
 
     // Forget what other modules have guessed from the file name; and any range is the origin's to serve.
     r->content_type = nullptr;

@@ -6,6 +6,9 @@
 /// The route of a proxy request whose URL is `url`. Throws ProxyError: 400 for a bad URL.
 Route routeOf(const request_rec* r, std::string_view url);
 
+/// Whether an absolute URL is one of the server that got the request.
+bool namesThisServer(request_rec* r, std::string_view url);
+
 /// A client's request in Apache, for as long as its handler runs.
 class ApacheRequest final : public ClientRequest {
 public:
@@ -22,6 +25,8 @@ public:
     std::string readBody(std::size_t limit) override;
 
     Route lookUpFragment(const std::string& url) override;
+    uint16_t defaultPort(uint16_t schemesPort) const override;
+    std::optional<std::string> hostLineFor(const std::string& host, uint16_t port) const override;
     std::unique_ptr<OriginStream> connect(const TargetUrl& origin) override;
     std::chrono::milliseconds timeout() const override;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<int> pagesBeingServed = 0;
+std::atomic<int> engineUsers = 0;
 
 template <int Signal>
 void interceptStopSignal()
@@ -19,7 +19,7 @@ void interceptStopSignal()
         return;
     struct sigaction ours = apaches;
     ours.sa_handler = [](int signal) {
-        if (pagesBeingServed > 0)
+        if (engineUsers > 0)
             _exit(0);
         apaches.sa_handler(signal);
     };
@@ -42,12 +42,12 @@ void prepareChildExit(apr_pool_t* childPool)
     apr_pool_cleanup_register(childPool, nullptr, skipStaticDestructors, apr_pool_cleanup_null);
 }
 
-ServingPage::ServingPage()
+EngineAtWork::EngineAtWork()
 {
-    ++pagesBeingServed;
+    ++engineUsers;
 }
 
-ServingPage::~ServingPage()
+EngineAtWork::~EngineAtWork()
 {
-    --pagesBeingServed;
+    --engineUsers;
 }

@@ -9,11 +9,11 @@
 /// Call once in a new child, when Apache has set its signal handlers.
 void prepareChildExit(apr_pool_t* childPool);
 
-/// While one lives, a signal to stop ends the child on the spot.
-class ServingPage {
+/// While one lives, as the engine starts or serves a page, a signal to stop ends the child on the spot.
+class EngineAtWork {
 public:
-    ServingPage();
-    ~ServingPage();
-    ServingPage(const ServingPage&) = delete;
-    ServingPage& operator=(const ServingPage&) = delete;
+    EngineAtWork();
+    ~EngineAtWork();
+    EngineAtWork(const EngineAtWork&) = delete;
+    EngineAtWork& operator=(const EngineAtWork&) = delete;
 };

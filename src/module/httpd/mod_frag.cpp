@@ -92,8 +92,9 @@ int fragModuleInit(apr_pool_t* pool, apr_pool_t*, apr_pool_t*, server_rec* mainS
 void fragChildInit(apr_pool_t* childPool, server_rec* mainServer)
 {
     prepareChildExit(childPool);
+    const EngineAtWork atWork;
     if (!startEngine(ap_server_root, configOf(mainServer)))
-        std::exit(0);
+        std::_Exit(0);
 }
 
 void registerHooks(apr_pool_t*)

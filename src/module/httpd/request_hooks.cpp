@@ -10,7 +10,6 @@
 #include "utils/ascii.h"
 #include "utils/split.h"
 
-#include <http_vhost.h>
 #include <mod_core.h>
 
 namespace {
@@ -24,20 +23,6 @@ bool isFtp(std::string_view url)
 bool isForStockProxy(const request_rec* r)
 {
     return r->method_number == M_CONNECT || isFtp(viewOf(r->unparsed_uri));
-}
-
-bool namesThisServer(request_rec* r)
-{
-    const apr_uri_t& url = r->parsed_uri;
-    if (!url.hostname || !ascii::equalsIgnoreCase(url.scheme, ap_http_scheme(r)))
-        return false;
-    const apr_port_t port = url.port_str ? url.port : ap_default_port(r);
-    if (ap_matches_request_vhost(r, url.hostname, port))
-        return true;
-    // ServerName need not give the port that we listen on; and a child that fetched from itself would wait in vain.
-    const conn_rec* connection = r->connection;
-    return port == connection->local_addr->port
-        && (viewOf(connection->local_ip) == url.hostname || ap_matches_request_vhost(r, url.hostname, r->server->port));
 }
 
 /// Null unless this is the sub-request of a fragment.
@@ -54,16 +39,24 @@ std::optional<std::string> findRoute(const request_rec* r)
     return findProxyPass({&route, 1}, viewOf(r->uri));
 }
 
-/// OK when the request has been answered; DECLINED when it goes on.
-int applyMaxForwards(request_rec* r)
+/// Counts Max-Forwards down. False when it allows no further hop.
+bool takeAHop(request_rec* r)
 {
-    const char* header = r->method_number == M_TRACE ? apr_table_get(r->headers_in, "Max-Forwards") : nullptr;
+    const char* header = apr_table_get(r->headers_in, "Max-Forwards");
     if (!header)
-        return DECLINED;
-    if (const int32_t hops = ascii::parseInt32(header).value; hops >= 1) {
+        return true;
+    const int32_t hops = ascii::parseInt32(header).value;
+    if (hops >= 1)
         apr_table_setn(r->headers_in, "Max-Forwards", apr_itoa(r->pool, hops - 1));
+    return hops >= 1;
+}
+
+/// Apache answers a TRACE that may go no further, or refuses it under "TraceEnable off". Else DECLINED.
+int answerTrace(request_rec* r)
+{
+    const auto* core = static_cast<core_server_config*>(ap_get_core_module_config(r->server->module_config));
+    if (r->method_number != M_TRACE || (core->trace_enable != AP_TRACE_DISABLE && takeAHop(r)))
         return DECLINED;
-    }
     const int result = ap_send_http_trace(r);
     return result == DONE ? OK : result;
 }
@@ -90,7 +83,7 @@ int ap_proxy_http_canon(request_rec* r, const char* url)
 
 int handleHttpUrl(request_rec* r, const char* url)
 {
-    const ServingPage serving;
+    const EngineAtWork atWork;
     ApacheRequest client(r);
     try {
         ap_proxy_http_handler(client, configOf(r->server), routeOf(r, url));
@@ -106,7 +99,7 @@ int handleHttpUrl(request_rec* r, const char* url)
 
 int detectProxyRequest(request_rec* r) noexcept
 {
-    if (r->parsed_uri.scheme && !isForStockProxy(r) && !namesThisServer(r)) {
+    if (r->parsed_uri.scheme && !isForStockProxy(r) && !namesThisServer(r, r->unparsed_uri)) {
         r->uri = r->unparsed_uri;
         markProxyRequest(r, PROXYREQ_PROXY, r->uri);
     }
@@ -156,7 +149,7 @@ int fragProxyHandler(request_rec* r) noexcept
     const char* url = proxyUrlOf(r);
     if (!url || viewOf(r->handler) != kProxyHandler || r->method_number == M_CONNECT || isFtp(url))
         return DECLINED;
-    if (const int status = applyMaxForwards(r); status != DECLINED)
+    if (const int status = answerTrace(r); status != DECLINED)
         return status;
     if (const int status = ap_setup_client_block(r, REQUEST_CHUNKED_ERROR); status != OK)
         return status;

@@ -1,7 +1,6 @@
 #include "module/httpd/tls_stream.h"
 
 #include "module/proxy/proxy_error.h"
-#include "utils/ascii.h"
 
 #include <apr_portable.h>
 #include <http_ssl.h>
@@ -26,7 +25,7 @@ TlsStream::TlsStream(request_rec* r, SocketStream& socket, std::string_view host
     if (!m_connection)
         throw ProxyError{HTTP_BAD_REQUEST, "Could not connect to remote machine"};
     m_connection->outgoing = 1;
-    apr_table_setn(m_connection->notes, "proxy-request-hostname", copyToPool(pool, ascii::trim(host, "[]")));
+    apr_table_setn(m_connection->notes, "proxy-request-hostname", copyToPool(pool, host));
     if (ap_ssl_bind_outgoing(m_connection, r->per_dir_config, 1) != OK)
         throw ProxyError{HTTP_BAD_REQUEST, "An https origin needs mod_ssl and SSLProxyEngine on"};
 

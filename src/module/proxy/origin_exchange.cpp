@@ -13,32 +13,43 @@ OriginExchange::OriginExchange(ClientRequest& client, const proxy_server_conf& c
 
 void OriginExchange::exchangeWithOrigin(TargetUrl destination)
 {
-    send(std::move(destination), m_request.sentHead(), m_request.body);
+    auto stream = connect(std::move(destination));
+    sendRemoteRequest(*stream);
+    getRemoteResponse(std::move(stream));
 }
 
 void OriginExchange::exchangeWithOrigin(TargetUrl destination, std::string_view fetchText)
 {
-    send(std::move(destination), fetchText, "\r\n");
+    auto stream = connect(std::move(destination));
+    stream->write(fetchText, "\r\n", m_client.timeout());
+    getRemoteResponse(std::move(stream));
 }
 
-void OriginExchange::send(TargetUrl destination, std::string_view head, std::string_view rest)
+std::unique_ptr<OriginStream> OriginExchange::connect(TargetUrl destination)
 {
     m_response.reset();
+    if (!destination.namesPort)
+        destination.port = m_client.defaultPort(destination.port);
     m_destination = teamSite().withItsPort(std::move(destination));
     m_destination.target = m_request.target;
-
-    auto stream = m_client.connect(m_destination);
-    stream->write(head, rest, m_client.timeout());
-    m_response.emplace(std::move(stream), m_client.timeout(), m_request);
-    if (m_response->hadMalformedHeaders())
-        reportMalformedHeaders();
-    m_response->head().headers.listheaders();
+    return m_client.connect(m_destination);
 }
 
-void OriginExchange::reportMalformedHeaders()
+void OriginExchange::sendRemoteRequest(OriginStream& stream)
 {
-    m_client.logError(formatText("proxy: Bad HTTP/%s header returned by %.*s (%s)", m_response->version().c_str(),
-                                 FORMAT_VIEW(m_request.path()), m_request.method.c_str()));
+    if (m_request.host.empty())
+        m_request.host = m_destination.authority();
+    const std::string head = m_request.sentHead(m_client.hostLineFor(m_request.host, m_destination.port));
+    stream.write(head, m_request.body, m_client.timeout());
+}
+
+void OriginExchange::getRemoteResponse(std::unique_ptr<OriginStream> stream)
+{
+    m_response.emplace(std::move(stream), m_client.timeout(), m_request);
+    if (m_response->hadMalformedHeaders())
+        m_client.logError(formatText("proxy: Bad HTTP/%s header returned by %.*s (%s)", m_response->version().c_str(),
+                                     FORMAT_VIEW(m_request.path()), m_request.method.c_str()));
+    m_response->head().headers.listheaders();
 }
 
 bool OriginExchange::chaseRedirects()
@@ -55,9 +66,8 @@ bool OriginExchange::chaseRedirects()
         const auto location = resolveLocation(m_destination, m_response->head().headers.get("Location").value_or(""));
         if (!location)
             break;
-        const TargetUrl next = teamSite().withItsPort(*location);
-        m_request.redirectTo(next.authority(), next.target);
-        exchangeWithOrigin(next);
+        m_request.redirectTo(location->target);
+        exchangeWithOrigin(*location);
     }
     return true;
 }

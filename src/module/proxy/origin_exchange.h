@@ -11,7 +11,7 @@ class OriginExchange {
 public:
     OriginExchange(ClientRequest& client, const proxy_server_conf& conf, OriginRequest request);
 
-    /// Sends the request and reads the head of the answer.
+    /// Sends the request, which gets the destination's host if it has none, and reads the head of the answer.
     void exchangeWithOrigin(TargetUrl destination);
     /// The same for a fetch that goes out just as the engine wrote it.
     void exchangeWithOrigin(TargetUrl destination, std::string_view fetchText);
@@ -29,8 +29,9 @@ public:
     std::string documentName() const { return m_request.host + m_request.target; }
 
 private:
-    void send(TargetUrl destination, std::string_view head, std::string_view rest);
-    void reportMalformedHeaders();
+    std::unique_ptr<OriginStream> connect(TargetUrl destination);
+    void sendRemoteRequest(OriginStream& stream);
+    void getRemoteResponse(std::unique_ptr<OriginStream> stream);
 
     ClientRequest& m_client;
     const proxy_server_conf& m_conf;

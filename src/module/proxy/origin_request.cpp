@@ -38,9 +38,10 @@ void dropEntityHeaders(HeaderTable& headers)
 
 /// The request line and the header lines that `wanted` accepts, without the empty line.
 template <typename Filter>
-std::string linesOf(const OriginRequest& request, Filter wanted)
+std::string linesOf(const OriginRequest& request, const std::optional<std::string>& hostLine, Filter wanted)
 {
-    std::string text = request.method + ' ' + request.target + " HTTP/1.0\r\nHost: " + request.host + "\r\n";
+    std::string text = request.method + ' ' + request.target + " HTTP/1.0\r\n";
+    text += hostLine.value_or("Host: " + request.host + "\r\n");
     for (const auto& field : request.headers) {
         if (!isNamed(field, "Host") && !isNamed(field, "Proxy-Authorization") && !isOurDebugHeader(field)
             && wanted(field))
@@ -94,15 +95,15 @@ void OriginRequest::prepareHeaders(const proxy_server_conf& conf)
         headers.set(kDebugHeader, hostDebugHeaderValue());
 }
 
-std::string OriginRequest::sentHead() const
+std::string OriginRequest::sentHead(const std::optional<std::string>& hostLine) const
 {
-    return linesOf(*this, [](const auto& field) { return !isNamed(field, "Accept-Encoding"); }) + "\r\n";
+    return linesOf(*this, hostLine, [](const auto& field) { return !isNamed(field, "Accept-Encoding"); }) + "\r\n";
 }
 
 std::string OriginRequest::recordedText() const
 {
-    std::string text =
-        linesOf(*this, [](const auto& field) { return !isNamed(field, "Range") && !isNamed(field, "If-Range"); });
+    std::string text = linesOf(
+        *this, std::nullopt, [](const auto& field) { return !isNamed(field, "Range") && !isNamed(field, "If-Range"); });
     if (std::ranges::any_of(headers, isOurDebugHeader))
         appendHeaderLine(text, kDebugHeader, hostDebugHeaderValue());
     text.append("\r\n").append(body);
@@ -117,10 +118,10 @@ bool OriginRequest::dropRange()
     return hadRange;
 }
 
-void OriginRequest::redirectTo(std::string newHost, std::string newTarget)
+void OriginRequest::redirectTo(std::string newTarget)
 {
     method = "GET";
-    host = std::move(newHost);
+    host.clear();
     target = std::move(newTarget);
     dropEntityHeaders(headers);
     body.clear();

@@ -15,8 +15,8 @@ struct OriginRequest {
     void prepareHeaders(const proxy_server_conf& conf);
 
     /// The request line and the headers as the origin gets them: it is never offered a content coding, and never
-    /// sees our debugging header.
-    std::string sentHead() const;
+    /// sees our debugging header. `hostLine` replaces our own.
+    std::string sentHead(const std::optional<std::string>& hostLine) const;
     /// The whole request as the engine gets it: with those two, and without the range that the client asked for.
     std::string recordedText() const;
 
@@ -26,8 +26,8 @@ struct OriginRequest {
 
     /// Asks for the whole document. False when it did so already.
     bool dropRange();
-    /// Becomes a plain GET of another URL.
-    void redirectTo(std::string newHost, std::string newTarget);
+    /// Becomes a plain GET of another target, without a host.
+    void redirectTo(std::string newTarget);
 
     std::string method;
     std::string target;

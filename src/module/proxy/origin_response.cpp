@@ -1,5 +1,6 @@
 #include "module/proxy/origin_response.h"
 
+#include "module/module_log.h"
 #include "module/proxy/proxy_error.h"
 #include "req_manager/http/rfc1123.h"
 #include "req_manager/status_codes.h"
@@ -96,6 +97,18 @@ OriginResponse::OriginResponse(std::unique_ptr<OriginStream> stream, std::chrono
     decideFraming(request.isHead());
     if (!m_version.empty())
         adjustHeaders();
+}
+
+OriginResponse::~OriginResponse()
+{
+    if (m_logged)
+        esi_logPiece("\n\n");
+}
+
+void OriginResponse::copyToLog(const char* title)
+{
+    m_logged = true;
+    esi_logHead(title, m_head.text());
 }
 
 bool OriginResponse::readStatusLine(std::string_view path, Clock::time_point deadline)
@@ -196,6 +209,8 @@ std::string_view OriginResponse::readPiece()
     if (piece.empty())
         m_framing = Framing::NoMoreBody;
     m_bodyBytesRead += piece.size();
+    if (m_logged)
+        esi_logPiece(piece);
     return piece;
 }
 

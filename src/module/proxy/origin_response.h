@@ -13,6 +13,7 @@ class OriginResponse {
 public:
     OriginResponse(std::unique_ptr<OriginStream> stream, std::chrono::milliseconds timeout,
                    const OriginRequest& request);
+    ~OriginResponse();
 
     const MessageHead& head() const { return m_head; }
     /// "1.1", or empty without a status line.
@@ -25,6 +26,9 @@ public:
     /// The next piece of the body, valid until the next call; empty at the end. A body is cut at its declared length,
     /// and one that ends before is an error.
     std::string_view readBody();
+
+    /// From now on the module log gets a copy of the answer, under the title.
+    void copyToLog(const char* title);
 
     /// The head and the whole body, whatever length was declared: the engine judges that. 502 above `limit` bytes.
     std::string record(std::size_t limit);
@@ -50,6 +54,7 @@ private:
     MessageHead m_head;
     std::string m_version;
     bool m_malformed = false;
+    bool m_logged = false;
     Framing m_framing = Framing::UntilClose;
     std::optional<std::size_t> m_declaredLength;
     std::size_t m_bodyBytesRead = 0;

@@ -1,8 +1,8 @@
 #include "module/proxy/socket_stream.h"
 
+#include "common/util/int32.h"
 #include "module/proxy/proxy_error.h"
 #include "req_manager/status_codes.h"
-#include "utils/ascii.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -23,7 +23,7 @@ ProxyError cannotConnect(const char* reason)
 
 std::unique_ptr<addrinfo, void (*)(addrinfo*)> resolve(const TargetUrl& origin)
 {
-    const std::string host(ascii::trim(origin.host, "[]"));
+    const std::string host(origin.bareHost());
     const addrinfo hints = {.ai_flags = AI_NUMERICSERV, .ai_family = AF_UNSPEC, .ai_socktype = SOCK_STREAM};
     addrinfo* addresses = nullptr;
     if (const int error = getaddrinfo(host.c_str(), std::to_string(origin.port).c_str(), &hints, &addresses))

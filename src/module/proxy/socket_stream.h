@@ -25,6 +25,7 @@ public:
     void write(std::string_view head, std::string_view rest, std::chrono::milliseconds timeout) override;
     std::optional<std::size_t> read(std::span<char> buffer, std::chrono::milliseconds timeout) override;
 
+    int descriptor() const { return m_descriptor; }
     /// Leaves the socket to the caller.
     int release();
 

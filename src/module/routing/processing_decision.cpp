@@ -45,6 +45,7 @@ void chooseByPath(ProcessingChoice& choice, std::span<const VcxProcessingEntry> 
     const ProcessingChoice listed = matchVcxProcessing(entries, path);
     choice.kind = listed.kind ? listed.kind : procTypeFromUrl(path);
     choice.rules = listed.rules;
+    choice.byPath = choice.kind.has_value();
 }
 
 bool hasXmlType(const HeaderTable& headers)
@@ -72,9 +73,10 @@ ProcessingChoice matchVcxProcessing(std::span<const VcxProcessingEntry> entries,
         return {ESI_PROCESSOR};
     const VcxProcessingEntry* chosen = nullptr;
     for (const VcxProcessingEntry& entry : entries) {
-        const bool applies = entry.exclude ? chosen && chosen->kind == entry.kind : !chosen;
-        if (applies && entry.patterns.matches(path))
-            chosen = entry.exclude ? nullptr : &entry;
+        if (!chosen && entry.urls.includeurls_test(path) == UrlVerdict::Included)
+            chosen = &entry;
+        else if (chosen && chosen->kind == entry.kind && entry.urls.includeurls_test(path) == UrlVerdict::Excluded)
+            chosen = nullptr;
     }
     if (!chosen)
         return {};

@@ -18,8 +18,7 @@ struct OmbrizerSet {
 /// One VCXProcessing directive.
 struct VcxProcessingEntry {
     processorType kind;
-    bool exclude;
-    UrlPatternList patterns;
+    includeurls_handle_t urls;
     std::shared_ptr<const OmbrizerSet> set;
 };
 
@@ -27,6 +26,7 @@ struct ProcessingChoice {
     std::optional<processorType> kind;
     std::string chain;                  ///< The processor chain that Edge-Control names, or empty.
     std::span<const std::string> rules; ///< Those of the Ombrizer set, when a VCXProcessing entry chose the kind.
+    bool byPath = false;                ///< Whether such an entry or a fixed rule chose it.
 };
 
 /// What the "vcx=" items of the Edge-Control headers say. The last header decides the kind.

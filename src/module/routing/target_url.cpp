@@ -41,6 +41,11 @@ std::size_t authorityStart(std::string_view url)
 
 } // namespace
 
+std::string_view TargetUrl::bareHost() const
+{
+    return ascii::trim(host, "[]");
+}
+
 std::string TargetUrl::authority() const
 {
     return port == defaultPort(secure) ? host : host + ':' + std::to_string(port);
@@ -48,7 +53,7 @@ std::string TargetUrl::authority() const
 
 std::string TargetUrl::origin() const
 {
-    return (secure ? "https://" : "http://") + authority();
+    return std::string(scheme()).append(kSchemeEnd) + authority();
 }
 
 bool hasHttpScheme(std::string_view url)
@@ -94,7 +99,7 @@ std::optional<TargetUrl> resolveLocation(const TargetUrl& current, std::string_v
     if (authorityStart(reference) != reference.npos)
         return splitTargetUrl(reference);
     if (reference.starts_with("//"))
-        return splitTargetUrl((current.secure ? "https:" : "http:") + reference);
+        return splitTargetUrl(std::string(current.scheme()) + ':' + reference);
 
     TargetUrl next = current;
     if (reference.starts_with('?')) {

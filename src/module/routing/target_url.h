@@ -13,6 +13,9 @@ struct TargetUrl {
     std::string target = "/"; ///< Path and query.
     bool namesPort = false;   ///< Whether the text that it was read from gave the port.
 
+    std::string_view scheme() const { return secure ? "https" : "http"; }
+    /// The host without brackets.
+    std::string_view bareHost() const;
     /// The host, with the port unless that is the scheme's default.
     std::string authority() const;
     /// Scheme and authority.

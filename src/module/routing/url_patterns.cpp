@@ -3,6 +3,20 @@
 #include "utils/ascii.h"
 #include "utils/split.h"
 
+namespace {
+
+std::vector<aregex_t> compileList(std::string_view list)
+{
+    std::vector<aregex_t> patterns;
+    for (const std::string_view pattern : Pieces(list, ',')) {
+        if (!pattern.empty())
+            patterns.emplace_back(pattern);
+    }
+    return patterns;
+}
+
+} // namespace
+
 aregex_t::aregex_t(std::string_view pattern, Case mode)
     : m_case(mode)
 {
@@ -32,15 +46,16 @@ bool aregex_t::matchesAsWritten(std::string_view uri) const
     return true;
 }
 
-UrlPatternList::UrlPatternList(std::string_view list)
+includeurls_handle_t::includeurls_handle_t(std::string_view includes, std::string_view excludes)
+    : m_includes(compileList(includes))
+    , m_excludes(compileList(excludes))
 {
-    for (const std::string_view pattern : Pieces(list, ',')) {
-        if (!pattern.empty())
-            m_patterns.emplace_back(pattern);
-    }
 }
 
-bool UrlPatternList::matches(std::string_view uri) const
+UrlVerdict includeurls_handle_t::includeurls_test(std::string_view uri) const
 {
-    return std::ranges::any_of(m_patterns, [&](const aregex_t& pattern) { return pattern.is_string_match(uri); });
+    const auto matches = [&](const aregex_t& pattern) { return pattern.is_string_match(uri); };
+    if (std::ranges::any_of(m_excludes, matches))
+        return UrlVerdict::Excluded;
+    return std::ranges::any_of(m_includes, matches) ? UrlVerdict::Included : UrlVerdict::Unlisted;
 }

@@ -20,13 +20,18 @@ private:
     std::vector<std::string> m_parts; ///< The texts around the stars, empty ones included.
 };
 
-/// Patterns with commas between them. Blanks are part of a pattern.
-class UrlPatternList {
-public:
-    explicit UrlPatternList(std::string_view list);
+enum class UrlVerdict { Excluded = -1, Unlisted = 0, Included = 1 };
 
-    bool matches(std::string_view uri) const;
+/// The URLs that one list of patterns takes in and another keeps out.
+class includeurls_handle_t {
+public:
+    /// Each list has commas between its patterns. Blanks are part of a pattern.
+    includeurls_handle_t(std::string_view includes, std::string_view excludes);
+
+    /// Exclusion wins.
+    UrlVerdict includeurls_test(std::string_view uri) const;
 
 private:
-    std::vector<aregex_t> m_patterns;
+    std::vector<aregex_t> m_includes;
+    std::vector<aregex_t> m_excludes;
 };
