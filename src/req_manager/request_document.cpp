@@ -9,6 +9,7 @@
 #include "req_manager/steps/body_charset.h"
 #include "req_manager/variables/default_env_variables.h"
 #include "req_manager/variables/tsi_name_space.h"
+#include "req_manager/variables/variable_listing.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 
@@ -123,15 +124,14 @@ std::string RequestManager::getEnvVars(bool withDefaults) const
         return listing;
 
     const auto list = [&](std::string_view variable) {
-        const Ref<DObject> value = m_nameSpace->lookup(variable, std::nullopt, true, true);
-        listing.append(variable).append(": ").append(textOf(DObject::staticStr(value.get()).get())).append("\n");
+        return listVariable(listing, variable, m_nameSpace->lookup(variable, std::nullopt, true, true).get());
     };
     if (withDefaults)
         std::ranges::for_each(defaultEnvVariables, list);
     if (const Ref<DList> names = m_nameSpace->getEnvVarNames(withDefaults)) {
         for (const Ref<DObject>& variable : names->items()) {
-            if (!TsiDebug::IsDefaultEnv(textOf(variable.get())))
-                list(textOf(variable.get()));
+            if (!TsiDebug::IsDefaultEnv(textOf(variable.get())) && !list(textOf(variable.get())))
+                break;
         }
     }
     return listing;

@@ -86,6 +86,19 @@ const RootParseNode& ESIProcessor::addEvalParseTree(std::unique_ptr<const RootPa
     return *m_evalTrees.emplace_back(std::move(root));
 }
 
+OutputStream& ESIProcessor::openPlace(Context& frame)
+{
+    frame.m_includesBefore = m_includes.size();
+    return frame.m_stream->insertChildStream();
+}
+
+ESIProcessor::Flow ESIProcessor::closePlace(Context& frame)
+{
+    if (m_includes.size() == frame.m_includesBefore)
+        frame.m_stream->mergeLastChild();
+    return Flow::Done;
+}
+
 void ESIProcessor::retireStream(std::unique_ptr<OutputStream> stream, std::size_t includesBefore)
 {
     if (m_includes.size() > includesBefore)

@@ -136,6 +136,10 @@ private:
     void incIterCount();
     /// Keeps the tree, as its functions and the saved stacks of its includes may outlast the eval.
     const RootParseNode& addEvalParseTree(std::unique_ptr<const RootParseNode> root);
+    /// The stream of the frame's try or loop, whose output may have to be taken back.
+    OutputStream& openPlace(Context& frame);
+    /// Ends that statement. The stream lives on only if an include has been started meanwhile.
+    Flow closePlace(Context& frame);
     /// Takes a stream that stands in no other. It is kept if an include started since then may still write to it.
     void retireStream(std::unique_ptr<OutputStream> stream, std::size_t includesBefore);
 

@@ -49,11 +49,13 @@ ESIProcessor::Flow ESIProcessor::runForeach(const ForeachStatement& statement, C
     Context& frame = stack.top();
     if (frame.m_phase == Phase::Start)
         frame.m_loop = startLoop(statement, frame);
+    if (!frame.m_loop)
+        return Flow::Done;
 
     // An iteration that a break prevents still counts.
-    if (!frame.m_loop || frame.m_phase == Phase::InLastIteration || !countIteration(*frame.m_loop) || frame.m_pending) {
+    if (frame.m_phase == Phase::InLastIteration || !countIteration(*frame.m_loop) || frame.m_pending) {
         frame.m_loop.reset();
-        return Flow::Done;
+        return closePlace(frame);
     }
 
     Loop& loop = *frame.m_loop;
@@ -75,7 +77,7 @@ std::unique_ptr<Loop> ESIProcessor::startLoop(const ForeachStatement& statement,
     if (!sequence || sequence->getSize() == 0)
         return nullptr;
     return std::make_unique<Loop>(
-        Loop{sequence, sequence->getSize(), 0, std::move(itemName), &frame.m_stream->insertChildStream()});
+        Loop{sequence, sequence->getSize(), 0, std::move(itemName), &openPlace(frame)});
 }
 
 /// False when a limit ends the loop, which then leaves nothing in the page.

@@ -24,19 +24,18 @@ Context& pushBranch(const ParseNode* body, Phase phase, ContextStack& stack)
 
 ESIProcessor::Flow ESIProcessor::runTry(const TryStatement& statement, ContextStack& stack)
 {
-    const Context& frame = stack.top();
+    Context& frame = stack.top();
     if (frame.m_phase == Phase::Start)
         return enterAttempt(statement, stack);
     if (!frame.m_pending)
-        return Flow::Done;
+        return closePlace(frame);
     return frame.m_phase == Phase::InAttempt ? enterExcept(statement, stack) : rethrow(statement, stack);
 }
 
 ESIProcessor::Flow ESIProcessor::enterAttempt(const TryStatement& statement, ContextStack& stack)
 {
     Context& frame = stack.top();
-    frame.m_asyncstream = &frame.m_stream->insertChildStream();
-    frame.m_includesBeforeTry = m_includes.size();
+    frame.m_asyncstream = &openPlace(frame);
     pushBranch(statement.getAttempt(), Phase::InAttempt, stack).m_exceptionsHandled = true;
     return Flow::GoOn;
 }
@@ -45,7 +44,7 @@ ESIProcessor::Flow ESIProcessor::enterExcept(const TryStatement& statement, Cont
 {
     discardTryOutput(stack.top(), std::make_unique<OutputStream>());
     if (!statement.getExcept())
-        return Flow::Done;
+        return closePlace(stack.top());
     getDebug().addMsg(Section::Eval, Severity::Info, Message::kNextBranch, statement.getExcept()->getLineNo());
     pushBranch(statement.getExcept(), Phase::InExcept, stack);
     return Flow::GoOn;
@@ -68,7 +67,7 @@ void ESIProcessor::discardTryOutput(Context& frame, std::unique_ptr<OutputStream
     OutputStream& failed = *std::exchange(frame.m_asyncstream, replacement.get());
     failed.clearAndLock();
     if (failed.isAttached()) {
-        retireStream(failed.replaceBy(std::move(replacement)), frame.m_includesBeforeTry);
+        retireStream(failed.replaceBy(std::move(replacement)), frame.m_includesBefore);
     } else if (replacement) {
         // An earlier failure of the same attempt has filled its place, so this one writes beside the page.
         m_cutStreams.push_back(std::move(replacement));

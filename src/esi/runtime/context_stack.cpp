@@ -69,7 +69,7 @@ std::unique_ptr<ContextStack> ContextStack::copyExceptionalContextStack() const
                                               scopes.copyOf(*live.m_namespace), *live.m_stream);
         copy->m_phase = live.m_phase;
         copy->m_asyncstream = live.m_asyncstream;
-        copy->m_includesBeforeTry = live.m_includesBeforeTry;
+        copy->m_includesBefore = live.m_includesBefore;
         copy->m_stop = true;
         saved->m_frames.push_back(std::move(copy));
     }

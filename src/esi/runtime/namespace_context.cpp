@@ -2,7 +2,7 @@
 
 #include "esi/tree/statements.h"
 #include "pyemul/ddict.h"
-#include "pyemul/dstring.h"
+#include "req_manager/variables/variable_listing.h"
 
 #include <vector>
 
@@ -88,10 +88,8 @@ void NamespaceContext::copyToDict(DDict& dictionary) const
 void NamespaceContext::outputNamespaceToStream(std::string& out) const
 {
     for (const auto& [name, value] : m_variables) {
-        out.append(name).append(": ");
-        if (value.get() != Py_None)
-            out += textOf(value->str().get());
-        out += '\n';
+        if (!listVariable(out, name, value.get() == Py_None ? nullptr : value.get()))
+            return;
     }
 }
 

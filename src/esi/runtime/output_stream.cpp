@@ -70,6 +70,17 @@ OutputStream& OutputStream::insertChildStream()
     return *m_nodes.back().child;
 }
 
+void OutputStream::mergeLastChild()
+{
+    FRAG_ASSERT(m_tail.empty());
+    StreamNode& last = m_nodes.back();
+    if (!last.child->m_nodes.empty())
+        return;
+    m_tail = std::move(last.text);
+    m_tail.appendAndRemove(last.child->m_tail);
+    m_nodes.pop_back();
+}
+
 void OutputStream::clearAndLock()
 {
     grow(-m_size);

@@ -28,6 +28,10 @@ public:
     /// Keeps a place at the end. The child is locked when this stream is.
     OutputStream& insertChildStream();
 
+    /// Gives up the place kept last and takes its text, unless it holds places itself. Nothing may have been written
+    /// behind it, and nobody may refer to it any more.
+    void mergeLastChild();
+
     /// Drops the text of this stream and of all below it, and locks them.
     void clearAndLock();
     bool isLocked() const { return m_locked; }

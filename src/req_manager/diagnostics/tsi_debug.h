@@ -66,7 +66,7 @@ public:
     /// False when an Info message would be dropped: test it before building costly arguments.
     bool wantsInfo() const { return m_debugging || m_debuggingTag; }
 
-    /// Adds a message, cut to 998 bytes (more for a format of over 500).
+    /// Adds a message, cut to 998 bytes (more for a format of over 500). A section that holds 64 MiB takes no more.
     [[gnu::format(printf, 4, 5)]] void addMsg(Section section, Severity severity, const char* format, ...);
 
     /// Adds a text of any length to a section only: it reaches neither the collected text nor the log.
@@ -85,7 +85,7 @@ public:
     /// Empties the sections.
     void reset();
 
-    /// The errors and warnings so far, one after the other.
+    /// The errors and warnings so far, one after the other. After the first MiB they are neither collected nor logged.
     const std::string& text() const { return m_text; }
     /// Hands that text over.
     std::string detach();

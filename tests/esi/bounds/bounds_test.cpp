@@ -17,6 +17,14 @@ TEST_F(SecondEngine, HugeValuesFailThePage)
     test::expectPages(rows, m_setting);
 }
 
+TEST_F(SecondEngine, TheListOfVariablesEndsAtTheCeiling)
+{
+    test::expectPage({.page = assign("a", "'x' * 40000000") + assign("b", "$(a)"),
+                      .bodyHas = {"a: xxx", "!b: xxx", "[2004]"},
+                      .metadata = kDebugging},
+                     m_setting);
+}
+
 TEST_F(SecondEngine, EndlessWorkMeetsTheTimeLimit)
 {
     m_setting.metadata.emplace_back("vcx-max-esi-time-limit", "100");

@@ -39,6 +39,14 @@ protected:
     TsiDebug m_debug{this};
 };
 
+TEST_F(TsiDebugTest, StopsCollectingAFloodOfWarnings)
+{
+    const std::string warning(512, 'w');
+    for (int count = 0; count < 3000; ++count)
+        m_debug.addMsg(Section::Eval, Severity::Warning, "%s", warning.c_str());
+    EXPECT_EQ(m_debug.text().size(), 1u << 20);
+}
+
 TEST_F(TsiDebugTest, DecidesWhetherToDebug)
 {
     const struct {

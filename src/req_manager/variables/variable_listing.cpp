@@ -1,0 +1,12 @@
+#include "req_manager/variables/variable_listing.h"
+
+#include "pyemul/values.h"
+
+bool listVariable(std::string& listing, std::string_view name, DObject* value)
+{
+    const Ref<DString> text = DObject::staticStr(value);
+    if ((value && !text) || !SizeCeiling::admitsText(listing.size() + name.size() + textOf(text.get()).size()))
+        return false;
+    listing.append(name).append(": ").append(textOf(text.get())).append("\n");
+    return true;
+}
