@@ -45,14 +45,19 @@ build_module() {
 }
 
 make_server_root() {
+    # Under root, Apache's children run as nobody. They must reach this folder, and they open the debug log.
+    ((EUID != 0)) || local -x TMPDIR=/tmp
     root=$(mktemp -d -t mod_frag.XXXXXX)
     trap stop EXIT
     trap 'exit 0' INT TERM HUP
     mkdir "$root/conf" "$root/logs"
     cp conf/httpd.conf conf/tsis.conf "$root/conf"
     chmod -R a+rX "$root"
-    # Under root, Apache's children run as nobody, and they open the debug log.
     ((EUID != 0)) || chown nobody "$root/logs"
+}
+
+complaints() {
+    grep -shv ':notice]' "$root"/logs/{start,*error}.log | tail -n 2 | tr '\n' ' '
 }
 
 # start_apache CONFIGURATION PID_FILE [APACHE_OPTION...]
@@ -61,7 +66,7 @@ start_apache() {
     setsid setpriv --pdeathsig TERM /usr/sbin/apache2 -d "$root" -f "$1" -DFOREGROUND "${@:3}" 2>"$root/logs/start.log" &
     servers+=($!)
     until [[ -s $root/logs/$2 ]]; do
-        kill -0 $! 2>/dev/null || fail "Apache did not start: $(cat "$root"/logs/{start,*error}.log 2>/dev/null | head -n 2 | tr '\n' ' ')"
+        kill -0 $! 2>/dev/null || fail "Apache did not start: $(complaints)"
         sleep 0.05
     done
 }
@@ -103,4 +108,4 @@ start_apache conf/httpd.conf httpd.pid -C "Define FRAG_MODULE \"${FRAG_MODULE:-$
 echo "mod_frag is in front of $origin. Logs are in $root/logs until you press Ctrl-C."
 echo "Open http://127.0.0.1:$port/"
 wait -n "${servers[@]}" || true
-fail "Apache has stopped: $(tail -qn 1 "$root"/logs/*error.log | tr '\n' ' ')"
+fail "Apache has stopped: $(complaints)"

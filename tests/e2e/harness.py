@@ -223,7 +223,7 @@ class Apache(Client):
     def base_configuration(self, children, modules):
         lines = [f"LoadModule {name}_module {APACHE_MODULES}/mod_{name}.so" for name in modules]
         lines += [
-            f"LoadModule frag_module {MODULE}",
+            f'LoadModule frag_module "{MODULE}"',
             f"Listen {LOOPBACK}:{self.port}",
             "ServerName localhost",
             "User #65534",

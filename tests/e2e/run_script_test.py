@@ -4,19 +4,26 @@ import os
 import signal
 import socket
 import subprocess
+import tempfile
 import unittest
+from pathlib import Path
 
 from harness import LOOPBACK, MODULE, PATIENCE, PROJECT, Client, EdgeTest, free_port, is_listening, page
-
-RUN = [str(PROJECT / "run.sh")]
-ENVIRONMENT = {**os.environ, "FRAG_MODULE": str(MODULE)}
 
 
 @unittest.skipIf("FRAG_PRELOAD" in os.environ, "the script preloads no sanitizer")
 class RunScript(EdgeTest):
     def run_script(self, *arguments):
         client = Client(free_port())
-        script = subprocess.Popen(RUN + ["--port", str(client.port), *arguments], env=ENVIRONMENT, text=True,
+        folder = tempfile.TemporaryDirectory(prefix="with a blank ")
+        self.addCleanup(folder.cleanup)
+        project = Path(folder.name, "project")
+        project.symlink_to(PROJECT)
+        module = Path(folder.name, "mod_frag.so")
+        module.symlink_to(MODULE)
+        # A test run in the background ignores Ctrl-C, and the script would inherit that.
+        command = ["env", "--default-signal=INT", f"FRAG_MODULE={module}", project / "run.sh"]
+        script = subprocess.Popen([*command, "--port", str(client.port), *arguments], text=True,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.addCleanup(script.communicate, timeout=PATIENCE)
         self.addCleanup(script.terminate)
@@ -59,7 +66,7 @@ class RunScript(EdgeTest):
                 (["--fast"], "unknown argument"),
             ]:
                 with self.subTest(arguments):
-                    result = subprocess.run(RUN + arguments, env=ENVIRONMENT, capture_output=True, text=True,
+                    result = subprocess.run([PROJECT / "run.sh", *arguments], capture_output=True, text=True,
                                             timeout=PATIENCE)
                     self.assertEqual((result.returncode, result.stderr.count("\n")), (1, 1))
                     self.assertIn(complaint, result.stderr)
