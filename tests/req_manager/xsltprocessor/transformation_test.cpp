@@ -146,6 +146,8 @@ TEST_F(Transformation, HugeNumbersArePrinted)
 TEST_F(Transformation, WhatWouldCrashTheLibrary)
 {
     const std::string document = page("<d xmlns:n='urn:n'><e/><e/><e/></d>");
+    const std::string attributeSet =
+        "<xsl:attribute-set name='s'><xsl:attribute name='a'>1</xsl:attribute></xsl:attribute-set>";
     const PageCase cases[] = {
         {.name = "numbering the root from somewhere",
          .page = document,
@@ -161,6 +163,26 @@ TEST_F(Transformation, WhatWouldCrashTheLibrary)
          .bodyHas = {"<p><!--ttt--></p>"},
          .origin = withSheet(stylesheet(rootTemplate(
              "<p><xsl:comment><xsl:for-each select='//e'><xsl:copy>t</xsl:copy></xsl:for-each></xsl:comment></p>")))},
+        {.name = "an illegal element name with attribute sets",
+         .page = document,
+         .status = 500,
+         .messages = {"its name is illegal"},
+         .origin = withSheet(textSheet("<xsl:element name='{1}' use-attribute-sets='s'/>", attributeSet))},
+        {.name = "and around an element that has them",
+         .page = document,
+         .bodyHas = {R"(<p a="1">t<q a="1"/></p>)"},
+         .origin = withSheet(stylesheet(attributeSet
+                                        + rootTemplate("<p xsl:use-attribute-sets='s'><xsl:element name='{1}'>"
+                                                       "t<q xsl:use-attribute-sets='s'/></xsl:element></p>")))},
+        {.name = "a parameter without a call",
+         .page = document,
+         .status = 500,
+         .messages = {"xsl:with-param is not allowed"},
+         .origin = withSheet(textSheet("<p><xsl:with-param name='a'/></p>"))},
+        {.name = "an illegal attribute of xsl:text",
+         .page = document,
+         .status = 500,
+         .origin = withSheet(textSheet("<xsl:text select='.'/>"))},
     };
     expectPages(cases, xmlPages());
 }

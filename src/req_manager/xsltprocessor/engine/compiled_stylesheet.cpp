@@ -8,6 +8,7 @@
 #include <xalanc/XSLT/StylesheetRoot.hpp>
 
 #include <atomic>
+#include <memory>
 
 using namespace xslt;
 
@@ -55,9 +56,11 @@ void CompiledStylesheet::compileInto(xalanc::Stylesheet& stylesheet, const Style
         stylesheet.addImport(imported);
         compileInto(*imported, *import);
     }
-    xalanc::StylesheetHandler handler(stylesheet, m_context);
+    // After a failure the handler is left to the budget: its destructor would destroy a half-made xsl:text.
+    auto& handler = m_budget.make<xalanc::StylesheetHandler>(stylesheet, m_context);
     if (const ParseResult result = tree.source.read(handler, m_budget); result.state != ParseResult::State::Parsed)
         throw result.failure;
+    std::destroy_at(&handler);
 }
 
 std::optional<Failure> CompiledStylesheet::postConstruction(CpuTime cpuTime)

@@ -9,6 +9,8 @@
 #include <xalanc/XSLT/StylesheetConstructionContext.hpp>
 #include <xalanc/XalanDOM/XalanDocumentFragment.hpp>
 
+#include <limits>
+
 namespace xslt {
 namespace {
 
@@ -22,6 +24,10 @@ constexpr const char* kCpuInApplyTemplates = "CPU bound reached in xsl:apply-tem
 constexpr const char* kCpuInCallTemplate = "CPU bound reached in xsl:call-template";
 constexpr const char* kCpuInForEach = "CPU bound reached in xsl:for-each";
 constexpr const char* kCpuInTemplate = "CPU bound reached in xsl:template";
+constexpr const char* kSetsWithoutElement = "xsl:element uses attribute sets, but its name is illegal";
+constexpr const char* kStrayParameter = "xsl:with-param is not allowed in this position in the stylesheet";
+
+constexpr auto kSetsNeverStarted = std::numeric_limits<xalanc::XalanSize_t>::max();
 
 /// The library takes the string value of a tree by recursion.
 constexpr int kMaxFragmentDepth = 10000;
@@ -168,6 +174,51 @@ const XObjectPtr ExecutionContext::endCreateXResultTreeFrag()
     if (findDescendant(fragment->rtree(), [](const XalanNode&, int depth) { return depth > kMaxFragmentDepth; }))
         m_budget.fail(Budget::kStackLimitText);
     return fragment;
+}
+
+// An xsl:element with an illegal name skips the start of its attribute sets, and then runs them all the same.
+void ExecutionContext::pushSkipElementAttributes(bool nameIsIllegal)
+{
+    Base::pushSkipElementAttributes(nameIsIllegal);
+    if (nameIsIllegal) {
+        createUseAttributeSetIndexesOnStack();
+        getUseAttributeSetIndexes().attributeSetNameIndex = kSetsNeverStarted;
+    }
+}
+
+bool ExecutionContext::popSkipElementAttributes()
+{
+    const bool nameWasIllegal = Base::popSkipElementAttributes();
+    if (nameWasIllegal)
+        popUseAttributeSetIndexesFromStack();
+    return nameWasIllegal;
+}
+
+ExecutionContext::UseAttributeSetIndexes& ExecutionContext::getUseAttributeSetIndexes()
+{
+    UseAttributeSetIndexes& indexes = Base::getUseAttributeSetIndexes();
+    if (indexes.attributeSetNameIndex == kSetsNeverStarted)
+        m_budget.fail(kSetsWithoutElement);
+    return indexes;
+}
+
+void ExecutionContext::beginParams()
+{
+    ++m_openParamLists;
+    Base::beginParams();
+}
+
+void ExecutionContext::endParams()
+{
+    --m_openParamLists;
+    Base::endParams();
+}
+
+void ExecutionContext::pushParam(const xalanc::XalanQName& name, const XObjectPtr& value)
+{
+    if (m_openParamLists == 0)
+        m_budget.fail(kStrayParameter);
+    Base::pushParam(name, value);
 }
 
 // Where only text may be written, xsl:copy skips the start of an element but not its end, and corrupts the engine.

@@ -45,6 +45,13 @@ public:
 
     const xalanc::XObjectPtr endCreateXResultTreeFrag() override;
 
+    // Some faulty stylesheets would leave the engine's stacks out of step.
+    void pushSkipElementAttributes(bool nameIsIllegal) override;
+    bool popSkipElementAttributes() override;
+    UseAttributeSetIndexes& getUseAttributeSetIndexes() override;
+    void beginParams() override;
+    void endParams() override;
+    void pushParam(const xalanc::XalanQName& name, const xalanc::XObjectPtr& value) override;
     using Base::cloneToResultTree;
     void cloneToResultTree(const xalanc::XalanNode& node, xalanc::XalanNode::NodeType type, bool overrideStrip,
                            bool withAttributes, const xercesc::Locator* locator) override;
@@ -65,6 +72,7 @@ private:
     DocumentLoader& m_documents;
     int m_depthLimit;
     int m_depth = 0;
+    int m_openParamLists = 0;
     xalanc::XalanVector<xalanc::MutableNodeRefList*> m_spareLists{m_budget};
     xalanc::PrintWriter* m_profile = nullptr;
     xalanc::XalanVector<Clock::time_point> m_profileStarts{m_budget};
