@@ -125,7 +125,7 @@ bool OriginResponse::readStatusLine(std::string_view path, Clock::time_point dea
     }
     m_version = line->substr(std::size("HTTP"), 3);
     if (!m_version.starts_with('1') || !line->ends_with('\n'))
-        throw ProxyError{HttpStatus::BadRequest};
+        throw ProxyError{HttpStatus::BadRequest, "", "proxy: Bad status line returned by remote server"};
     m_head.setStatusLine(*line);
     return true;
 }
