@@ -101,6 +101,8 @@ bool PageProcessor::judgeChild(RequestManager& child, int line, std::string_view
 
 void PageProcessor::serialize()
 {
+    if (memoryUsageExceeded())
+        return endWithoutOutput();
     if (debug().isDebugging())
         addSourceAndVariables();
 
@@ -112,6 +114,15 @@ void PageProcessor::serialize()
         setOutput(BufferStack::NewBufferStack());
 
     postSerializeOutputCheck();
+    queueStep(Step::NotifyParent);
+}
+
+/// Not even a debugging block, which would copy the page's variables and messages once more.
+void PageProcessor::endWithoutOutput()
+{
+    DEBUG_WARNING(TSIPROCESSOR, "%s: Document takes too much memory.\n", getIncUrl(false).c_str());
+    setStatus(HttpStatus::InternalServerError);
+    setOutput(BufferStack::NewBufferStack());
     queueStep(Step::NotifyParent);
 }
 

@@ -71,6 +71,7 @@ protected:
 private:
     void mainProcessingSwitch();
     void parsePage();
+    void endWithoutOutput();
     void addSourceAndVariables();
     void postSerializeOutputCheck();
     void settleRootOutput();

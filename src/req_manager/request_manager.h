@@ -9,6 +9,7 @@
 #include "scheduler/steps.h"
 #include "server_core/metadata_components.h"
 #include "server_core/work_queue.h"
+#include "utils/heap_watch.h"
 
 #include <functional>
 #include <list>
@@ -214,6 +215,8 @@ public:
     /// The bytes fetched for the whole page.
     int32_t getTotalFileSize() const { return getRootParent().m_usage.totalFileSize; }
     ResourceBound getRCBounds() const { return getRootParent().m_usage.bound; }
+    /// Whether the page and its fragments together have taken too much memory. Cheap; once true, it stays true.
+    bool memoryUsageExceeded() { return getRootParent().m_usage.heap.exceeded(); }
     /// Fails the whole page with status 500; no further child is made.
     void setRCBounds(ResourceBound bound);
     /// Whether the page has used up its CPU time, the running step included. Any worker of the request may ask.
@@ -265,11 +268,12 @@ private:
         bool debugOutputKept = false;
     };
 
-    /// What it has used. The size and the bound count on the root only.
+    /// What it has used. All but the includes count on the root only.
     struct Usage {
         int32_t includes = 0;
         int32_t totalFileSize = 0;
         ResourceBound bound = ResourceBound::None;
+        HeapWatch heap;
     };
 
     template <auto step>

@@ -185,16 +185,16 @@ void TSIProcessor::abandon()
 
 bool TSIProcessor::mayContinue()
 {
-    if (m_ceiling.reached() || threadState().cpuUsageExceededInLongStep())
+    if (m_ceiling.reached() || memoryUsageExceeded() || threadState().cpuUsageExceededInLongStep())
         abandon();
     return !m_abandoned;
 }
 
 bool TSIProcessor::mayRepeat()
 {
-    if (m_ceiling.reached() || cpuUsageExceeded())
+    if (cpuUsageExceeded())
         abandon();
-    return !m_abandoned;
+    return mayContinue();
 }
 
 bool TSIProcessor::mayNest()

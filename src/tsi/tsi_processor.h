@@ -28,8 +28,8 @@ public:
     /// Fails the page with 500 and ends its evaluation: from now on the three tests below are false.
     void abandon();
 
-    /// Asked between any two pieces of work. Abandons the page when a value has met the size ceiling, and when a long
-    /// step has used up the time limit.
+    /// Asked between any two pieces of work. Abandons the page when a value has met the size ceiling, when the page
+    /// holds too much memory, and when a long step has used up the time limit.
     bool mayContinue();
     /// Asked before each iteration and each call of a page's function. Tests the time limit however short the step is.
     bool mayRepeat();

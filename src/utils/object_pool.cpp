@@ -113,6 +113,14 @@ std::string ClassPools::printStats()
     return text;
 }
 
+std::size_t ClassPools::idleBytes() const
+{
+    std::size_t slots = 0;
+    for (const Pool& pool : m_pools)
+        slots += pool.available.load(std::memory_order_relaxed);
+    return slots * m_objectSize;
+}
+
 void DebugPool::add(ClassPools& pools)
 {
     const std::lock_guard lock(m_mutex);
@@ -126,6 +134,15 @@ std::vector<std::string> DebugPool::printStats()
     for (ClassPools* pools : m_classes)
         texts.push_back(pools->printStats());
     return texts;
+}
+
+std::size_t DebugPool::idleBytes()
+{
+    const std::lock_guard lock(m_mutex);
+    std::size_t bytes = 0;
+    for (const ClassPools* pools : m_classes)
+        bytes += pools->idleBytes();
+    return bytes;
 }
 
 DebugPool& globalDebugPool()

@@ -56,6 +56,8 @@ public:
     PoolStats stats(unsigned index);
     /// One block of the cache-manager report for each sub-pool.
     std::string printStats();
+    /// Of the free slots.
+    std::size_t idleBytes() const;
 
 private:
     struct Pool {
@@ -85,6 +87,8 @@ public:
     void add(ClassPools& pools);
     /// The `printStats` text of each class, from the most recently first used to the earliest.
     std::vector<std::string> printStats();
+    /// Of the free slots of all classes.
+    std::size_t idleBytes();
 
 private:
     std::mutex m_mutex;

@@ -26,6 +26,23 @@ TEST_P(Pages, SizeCeiling)
     expectRows(rows);
 }
 
+TEST_P(Pages, Memory)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The heap of a sanitizer is not measured";
+#endif
+    const std::string large = assign("s", "'x' * 30000000") + assign("d", "{}");
+    const Row rows[] = {
+        {{"many large values", large + loop("[1..50]", assign("d{$(item)}", "$(s) + 'y'")), 500}},
+        {{.name = "fragments count together",
+          .page = large + loop("[1..12]", include("/holds", R"(onerror="continue")")),
+          .status = 500,
+          .origin = {{"/holds", {repeated(assign("t", "[$(t), $(s) + 'y']"), 4) + include("/f")}}}}},
+        {{"what has been given back does not count", large + loop("[1..30]", assign("t", "$(s) + 'y'")), 200, ""}},
+    };
+    expectRows(rows, {.metadata = {{"vcx-max-esi-time-limit", "1000000"}}});
+}
+
 TEST_P(Pages, TimeLimit)
 {
     const std::string fanOut = function("f", when("$(ARGS{0}) < 9", repeated("$f($(ARGS{0}) + 1)", 20)));

@@ -72,6 +72,8 @@ bool ESIProcessor::mayEvaluate()
 {
     if (stackIsLow())
         abandon("Expressions and calls nest too deeply");
+    if (m_rm.memoryUsageExceeded())
+        abandon("The page holds too much memory");
     // Pattern tests and operations on huge values take their time even in a page without loops and calls.
     return m_rm.threadState().cpuUsageExceededInLongStep() ? hasTimeLeft() : !m_abandoned;
 }

@@ -1,0 +1,37 @@
+#include "utils/heap_watch.h"
+
+#include "utils/object_pool.h"
+
+#include <ctime>
+#include <malloc.h>
+
+namespace {
+
+/// Pools keep what earlier pages have given back. Were that counted as in use, each page could add to it.
+int64_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<int64_t>(heap.uordblks + heap.hblkhd - VCX::globalDebugPool().idleBytes());
+}
+
+} // namespace
+
+bool HeapWatch::exceeded()
+{
+    if (m_exceeded || now() < m_nextReading)
+        return m_exceeded;
+
+    const int64_t reading = heapInUse();
+    m_nextReading = now() + kInterval;
+    if (!m_firstReading)
+        m_firstReading = reading;
+    m_exceeded = reading - *m_firstReading > kMaxGrowth;
+    return m_exceeded;
+}
+
+std::chrono::nanoseconds HeapWatch::now()
+{
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
