@@ -14,6 +14,8 @@
 #include "tsi/nodes/user_functions.h"
 #include "tsi/nodes/var_parse_node.h"
 #include "tsi/nodes/when_parse_node.h"
+#include "utils/debug_log.h"
+#include "utils/format.h"
 #include "utils/native_stack.h"
 
 namespace OldTSI {
@@ -57,7 +59,7 @@ public:
     {
     }
 
-    std::optional<Tree> buildRoot(TsiDebug& messages);
+    std::optional<Tree> reduce_tsipage(TsiDebug& messages);
 
 private:
     template <class Made, class... Arguments>
@@ -73,8 +75,9 @@ private:
     Node orEmpty(Node node);
 
     std::string_view name(const markup::Text& text);
-    BufferStack share(const markup::Text& text);
-    ValueNode text(const markup::Text* text);
+    BufferStack makeBufferStack(const markup::Text& text);
+    ValueNode makeTextNode(const markup::Text* text);
+    ValueNode reduce_tagOpenAndClose(const markup::Text* text);
 
     Node statements(const markup::Body& body);
     Node body(const markup::Body& body);
@@ -86,12 +89,12 @@ private:
     Node element(const markup::Comment&, int) { return make<TextParseNode>(); }
     Node element(const markup::Debug&, int) { return make<DebugParseNode>(); }
     Node element(const markup::Break&, int line) { return make<BreakParseNode>(line); }
-    Node element(const markup::TextBlock& block, int) { return text(block.text); }
-    Node element(const markup::Hidden& hidden, int) { return block(hidden.body); }
-    Node element(const markup::VarsBlock& vars, int) { return block(vars.body); }
     Node element(const markup::Insertion& insertion, int) { return expression(insertion.expression); }
-    Node element(const markup::EvalBlock& block, int) { return make<EvalParseNode>(share(*block.source)); }
     Node element(const markup::Return& exit, int line) { return make<ReturnParseNode>(line, expression(exit.value)); }
+    Node element(const markup::TextBlock& block, int);
+    Node element(const markup::Hidden& hidden, int);
+    Node element(const markup::VarsBlock& vars, int);
+    Node element(const markup::EvalBlock& block, int);
     Node element(const markup::SetVariable& set, int);
     Node element(const markup::Try& structure, int line);
     Node element(const markup::Choose& structure, int line);
@@ -102,12 +105,16 @@ private:
 
     Node when(const markup::Branch& branch);
     Node assignment(const markup::Assignment& assignment, SetVarParseNode::Target target);
-    std::unique_ptr<IncludeParseNode> fetch(const markup::Expression& url, const markup::IncludeAttributes& written,
-                                            Node params, IncludeParseNode::Purpose purpose);
+    std::unique_ptr<IncludeParseNode> fill_include_data(const markup::Expression& url,
+                                                        const markup::IncludeAttributes& written, Node params,
+                                                        IncludeParseNode::Purpose purpose);
 
     ValueNode expression(const markup::Expression* expression);
-    ValueNode operand(const markup::StringLiteral& literal, int) { return text(literal.text); }
-    ValueNode operand(const markup::NumberLiteral& literal, int) { return make<NumParseNode>(share(*literal.digits)); }
+    ValueNode operand(const markup::StringLiteral& literal, int);
+    ValueNode operand(const markup::NumberLiteral& literal, int)
+    {
+        return make<NumParseNode>(makeBufferStack(*literal.digits));
+    }
     ValueNode operand(const markup::VariableReference& reference, int line);
     ValueNode operand(const markup::Call& call, int line);
     ValueNode operand(const markup::ListLiteral& list, int line);
@@ -123,7 +130,7 @@ private:
     bool m_tooDeep = false;
 };
 
-std::optional<Tree> TreeBuilder::buildRoot(TsiDebug& messages)
+std::optional<Tree> TreeBuilder::reduce_tsipage(TsiDebug& messages)
 {
     const markup::Body& page = m_page.body();
     Node root = statements(page);
@@ -132,7 +139,7 @@ std::optional<Tree> TreeBuilder::buildRoot(TsiDebug& messages)
 
     if (!root && page.trailingText)
         messages.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Info, Message::kNoMarkup);
-    root = append(std::move(root), text(page.trailingText));
+    root = append(std::move(root), makeTextNode(page.trailingText));
     root = join(std::move(m_functions), std::move(root));
     if (!root && !page.statements.empty())
         root = make<TextParseNode>();
@@ -175,15 +182,26 @@ std::string_view TreeBuilder::name(const markup::Text& text)
     return text.bytes;
 }
 
-BufferStack TreeBuilder::share(const markup::Text& text)
+BufferStack TreeBuilder::makeBufferStack(const markup::Text& text)
 {
     m_size += std::ssize(text.bytes);
     return std::move(*m_page.share(text));
 }
 
-ValueNode TreeBuilder::text(const markup::Text* text)
+ValueNode TreeBuilder::makeTextNode(const markup::Text* text)
 {
-    return text ? make<TextParseNode>(share(*text)) : nullptr;
+    return text ? make<TextParseNode>(makeBufferStack(*text)) : nullptr;
+}
+
+/// The text before a tag.
+ValueNode TreeBuilder::reduce_tagOpenAndClose(const markup::Text* text)
+{
+    if (text) {
+        DEBUG_VERBOSE(TSIPROCESSOR, "Tag Open/Close: creating a text node nStartOffset: %d nTokenLen: %d\n",
+                      text->pageOffset ? static_cast<int>(*text->pageOffset) : -1,
+                      static_cast<int>(text->bytes.size()));
+    }
+    return makeTextNode(text);
 }
 
 /// Without the text after the last of them.
@@ -198,14 +216,15 @@ Node TreeBuilder::statements(const markup::Body& body)
 Node TreeBuilder::body(const markup::Body& body)
 {
     Node list = statements(body);
-    return append(std::move(list), text(body.trailingText));
+    return append(std::move(list), reduce_tagOpenAndClose(body.trailingText));
 }
 
 /// Text alone is still put into a sequence: a root that is a text stands for a page without markup.
 Node TreeBuilder::block(const markup::Body& body)
 {
     Node list = statements(body);
-    return body.trailingText ? append(orEmpty(std::move(list)), text(body.trailingText)) : std::move(list);
+    return body.trailingText ? append(orEmpty(std::move(list)), reduce_tagOpenAndClose(body.trailingText))
+                             : std::move(list);
 }
 
 Node TreeBuilder::statement(const markup::Statement& statement)
@@ -214,11 +233,35 @@ Node TreeBuilder::statement(const markup::Statement& statement)
         m_tooDeep = true;
         return nullptr;
     }
-    Node preText = text(statement.preText);
+    Node preText = reduce_tagOpenAndClose(statement.preText);
     if (preText && std::holds_alternative<markup::Comment>(statement.form))
         return preText;
     Node built = std::visit([&](const auto& form) { return element(form, statement.line); }, statement.form);
     return join(std::move(preText), std::move(built));
+}
+
+Node TreeBuilder::element(const markup::TextBlock& block, int)
+{
+    DEBUG_VERBOSE(TSIPROCESSOR, "got a TEXT block.\n");
+    return reduce_tagOpenAndClose(block.text);
+}
+
+Node TreeBuilder::element(const markup::Hidden& hidden, int)
+{
+    DEBUG_VERBOSE(TSIPROCESSOR, "got a HIDDEN block.\n");
+    return block(hidden.body);
+}
+
+Node TreeBuilder::element(const markup::VarsBlock& vars, int)
+{
+    DEBUG_VERBOSE(TSIPROCESSOR, "got a VARS block.\n");
+    return block(vars.body);
+}
+
+Node TreeBuilder::element(const markup::EvalBlock& block, int)
+{
+    DEBUG_VERBOSE(TSIPROCESSOR, "got a block EVAL.\n");
+    return make<EvalParseNode>(makeBufferStack(*block.source));
 }
 
 Node TreeBuilder::element(const markup::SetVariable& set, int)
@@ -229,7 +272,7 @@ Node TreeBuilder::element(const markup::SetVariable& set, int)
 Node TreeBuilder::assignment(const markup::Assignment& assignment, SetVarParseNode::Target target)
 {
     ValueNode value = expression(assignment.value);
-    if (ValueNode trailingText = text(assignment.bodyText))
+    if (ValueNode trailingText = reduce_tagOpenAndClose(assignment.bodyText))
         value = value ? sequence(std::move(value), std::move(trailingText)) : std::move(trailingText);
     return make<SetVarParseNode>(assignment.line, name(*assignment.name), expression(assignment.key), std::move(value),
                                  target);
@@ -255,7 +298,7 @@ Node TreeBuilder::element(const markup::Choose& structure, int line)
     for (const markup::Branch& branch : structure.whens)
         conditional->addChild(when(branch));
     if (const markup::Branch* otherwise = structure.otherwise) {
-        Node preText = text(otherwise->preText);
+        Node preText = reduce_tagOpenAndClose(otherwise->preText);
         conditional->addChild(join(std::move(preText), body(otherwise->body)));
     }
     return conditional;
@@ -278,7 +321,7 @@ Node TreeBuilder::element(const markup::Include& include, int line)
     Node params;
     for (const markup::Assignment& param : include.params)
         params = append(std::move(params), assignment(param, SetVarParseNode::Target::IncludeParameter));
-    Node source = fetch(*attributes.src, attributes, std::move(params), purpose);
+    Node source = fill_include_data(*attributes.src, attributes, std::move(params), purpose);
     if (!attributes.alt && !attributes.continueOnError)
         return source;
 
@@ -286,7 +329,7 @@ Node TreeBuilder::element(const markup::Include& include, int line)
     source->setInternalErrorHandling();
     alternatives->addChild(std::move(source));
     if (attributes.alt)
-        alternatives->addChild(fetch(*attributes.alt, attributes, nullptr, purpose));
+        alternatives->addChild(fill_include_data(*attributes.alt, attributes, nullptr, purpose));
     if (attributes.continueOnError)
         alternatives->addChild(make<TextParseNode>());
     return alternatives;
@@ -295,13 +338,14 @@ Node TreeBuilder::element(const markup::Include& include, int line)
 /// `alt` and `onerror` have no effect here.
 Node TreeBuilder::element(const markup::EvalInclude& eval, int)
 {
+    DEBUG_VERBOSE(TSIPROCESSOR, "got a closed EVAL.\n");
     return make<EvalParseNode>(
-        fetch(*eval.attributes->src, *eval.attributes, nullptr, IncludeParseNode::Purpose::EvalSource));
+        fill_include_data(*eval.attributes->src, *eval.attributes, nullptr, IncludeParseNode::Purpose::EvalSource));
 }
 
-std::unique_ptr<IncludeParseNode> TreeBuilder::fetch(const markup::Expression& url,
-                                                     const markup::IncludeAttributes& written, Node params,
-                                                     IncludeParseNode::Purpose purpose)
+std::unique_ptr<IncludeParseNode> TreeBuilder::fill_include_data(const markup::Expression& url,
+                                                                 const markup::IncludeAttributes& written, Node params,
+                                                                 IncludeParseNode::Purpose purpose)
 {
     IncludeAttributes attributes;
     attributes.processing = expression(written.vcx);
@@ -320,7 +364,11 @@ std::unique_ptr<IncludeParseNode> TreeBuilder::fetch(const markup::Expression& u
     addHeaders(written.removeHeaders, HeaderCommand::Command::Remove);
     addHeaders(written.setHeaders, HeaderCommand::Command::Set);
     addHeaders(written.appendHeaders, HeaderCommand::Command::Append);
-    return make<IncludeParseNode>(url.line, expression(&url), std::move(attributes), std::move(params), purpose);
+
+    ValueNode source = expression(&url);
+    DEBUG_VERBOSE(TSIPROCESSOR, "got src/alt \n");
+    DEBUG_VERBOSE(TSIPROCESSOR, "%s node type\n", source->getNodeType() == NodeType::Text ? "text" : "include parse");
+    return make<IncludeParseNode>(url.line, std::move(source), std::move(attributes), std::move(params), purpose);
 }
 
 Node TreeBuilder::element(const markup::Foreach& loop, int line)
@@ -340,7 +388,7 @@ Node TreeBuilder::element(const markup::FunctionDefinition& function, int line)
         m_functions = make<NamespaceParseNode>();
     m_functions->addName(std::move(definition));
     m_functionsSize += std::exchange(m_size, sizeBefore) - sizeBefore;
-    return sequence(text(function.body.trailingText), nullptr);
+    return sequence(reduce_tagOpenAndClose(function.body.trailingText), nullptr);
 }
 
 ValueNode TreeBuilder::expression(const markup::Expression* expression)
@@ -352,6 +400,15 @@ ValueNode TreeBuilder::expression(const markup::Expression* expression)
         return make<TextParseNode>();
     }
     return std::visit([&](const auto& form) { return operand(form, expression->line); }, expression->form);
+}
+
+ValueNode TreeBuilder::operand(const markup::StringLiteral& literal, int)
+{
+    if (!literal.text->bytes.empty()) {
+        DEBUG_VERBOSE(TSIPROCESSOR, "AA atomic: STRING\n");
+        DEBUG_VERBOSE(TSIPROCESSOR, "AA atomic: STRING: %.*s\n", FORMAT_VIEW(literal.text->bytes));
+    }
+    return makeTextNode(literal.text);
 }
 
 ValueNode TreeBuilder::operand(const markup::VariableReference& reference, int line)
@@ -396,7 +453,9 @@ ValueNode TreeBuilder::operand(const markup::Texts& texts, int)
         return expression(texts.pieces.first);
     auto pieces = make<KeepsParseNode>();
     for (const markup::Expression& piece : texts.pieces) {
-        pieces->addChild(text(piece.preText));
+        if (&piece != texts.pieces.first)
+            DEBUG_VERBOSE(TSIPROCESSOR, "texts: texts text\n");
+        pieces->addChild(makeTextNode(piece.preText));
         pieces->addChild(expression(&piece));
     }
     return pieces;
@@ -413,7 +472,7 @@ std::optional<Tree> buildTree(const BufferStack& source, RequestManager& request
     }
     if (page.result() != markup::ParseResult::Accepted)
         return std::nullopt;
-    return TreeBuilder(page).buildRoot(request.debug());
+    return TreeBuilder(page).reduce_tsipage(request.debug());
 }
 
 } // namespace OldTSI

@@ -12,6 +12,9 @@ public:
     {
     }
 
+    /// The loop that it ends; null in a function that has none of its own around it.
+    ParseNode* findLoopParent() const { return findAncestor(NodeType::ForEach); }
+
 private:
     ProcessResult run(TsiNameSpace&, TSIProcessor&) override { return ProcessResult::Break; }
 };

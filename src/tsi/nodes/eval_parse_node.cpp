@@ -14,6 +14,12 @@ namespace {
 /// Evals that bring further evals make one tree of many documents, and serializing or deleting it recurses through all.
 constexpr int kMaxAncestors = 10000;
 
+/// Not the copy that an enclosing `try` works on.
+TsiNameSpace& getRealNameSpace(TSIProcessor& page)
+{
+    return *page.nameSpace();
+}
+
 bool liesTooDeep(const ParseNode& node)
 {
     int ancestors = 0;
@@ -52,7 +58,7 @@ ProcessResult EvalParseNode::run(TsiNameSpace&, TSIProcessor& page)
         return ProcessResult::Done;
     }
 
-    TsiNameSpace& requestScope = *page.nameSpace();
+    TsiNameSpace& requestScope = getRealNameSpace(page);
     if (children().empty()) {
         if (m_include) {
             m_include->process(requestScope, page);

@@ -36,11 +36,7 @@ OperatorParseNode* FuncParseNode::loneRangeOf(BoolExpParseNode& node)
 
 ProcessResult FuncParseNode::run(TsiNameSpace& ns, TSIProcessor& page)
 {
-    switch (m_kind) {
-    case Kind::Call: m_pPythonObj = call(ns, page); break;
-    case Kind::List: m_pPythonObj = createList(ns, page); break;
-    case Kind::Dictionary: m_pPythonObj = createDictionary(ns, page); break;
-    }
+    m_pPythonObj = m_kind == Kind::Call ? call(ns, page) : createMutableObject(ns, page);
     m_arguments.clear();
     return ProcessResult::Done;
 }
@@ -103,6 +99,11 @@ void FuncParseNode::fail(const char* message, TSIProcessor& page) const
     page.debug().addMsg(Eval, Error, message, line(), m_name.c_str());
     if (getMetadata(Metadata::DisableFunctionErrors) != 1)
         page.failPage();
+}
+
+Ref<DObject> FuncParseNode::createMutableObject(TsiNameSpace& ns, TSIProcessor& page)
+{
+    return m_kind == Kind::Dictionary ? createDictionary(ns, page) : createList(ns, page);
 }
 
 /// A range stands for its items, and one that is too long leaves the whole list without a value.

@@ -30,6 +30,7 @@ private:
     Ref<DObject> call(TsiNameSpace& ns, TSIProcessor& page);
     Ref<DObject> callUserFunction(DObject& variable, TsiNameSpace& ns, TSIProcessor& page);
     Ref<DObject> callBuiltIn(TsiNameSpace& ns, TSIProcessor& page);
+    Ref<DObject> createMutableObject(TsiNameSpace& ns, TSIProcessor& page);
     Ref<DObject> createList(TsiNameSpace& ns, TSIProcessor& page);
     Ref<DObject> createDictionary(TsiNameSpace& ns, TSIProcessor& page);
     std::vector<Ref<DObject>> evaluateArguments(TsiNameSpace& ns, TSIProcessor& page);

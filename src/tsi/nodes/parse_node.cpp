@@ -42,6 +42,14 @@ bool ParseNode::areErrorsInternallyHandled() const
     return false;
 }
 
+ParseNode* ParseNode::findAncestor(NodeType type) const
+{
+    ParseNode* node = m_parent;
+    while (node && node->m_type != type)
+        node = node->m_parent;
+    return node;
+}
+
 void ParseNode::addChild(std::unique_ptr<ParseNode> child)
 {
     if (!child)

@@ -97,6 +97,8 @@ public:
     bool areErrorsInternallyHandled() const;
 
     ParseNode* parent() const { return m_parent; }
+    /// The nearest ancestor of that type, or null.
+    ParseNode* findAncestor(NodeType type) const;
     const std::vector<std::unique_ptr<ParseNode>>& children() const { return m_children; }
     /// Appends `child`, unless it is null.
     void addChild(std::unique_ptr<ParseNode> child);

@@ -91,9 +91,7 @@ ProcessResult ReturnParseNode::run(TsiNameSpace& ns, TSIProcessor& page)
 
 FuncDefParseNode& ReturnParseNode::findFuncDefParent() const
 {
-    ParseNode* node = parent();
-    while (node && node->getNodeType() != NodeType::FuncDef)
-        node = node->parent();
+    ParseNode* node = findAncestor(NodeType::FuncDef);
     FRAG_ASSERT(node != nullptr);
     return static_cast<FuncDefParseNode&>(*node);
 }
