@@ -23,7 +23,8 @@ bool RequestManager::cacheTakesOffers() const
 
 CacheRef RequestManager::offerToCache(std::unique_ptr<VCX::CorvoCacheObject> object)
 {
-    CacheRef entry = makeCacheEntry({std::move(object), m_output ? m_output->length() : 0, !isSingleByte()});
+    CacheRef entry = makeCacheEntry(
+        {std::move(object), m_output ? m_output->length() : 0, !isSingleByte(), threadState().getQueueId()});
     if (cacheTakesOffers())
         offerCacheObject(*icap(), entry, threadState().m_connection);
     return entry;

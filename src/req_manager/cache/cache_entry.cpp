@@ -10,7 +10,7 @@ void freeCacheObject(cacheObjectInfo* released)
 {
     const std::unique_ptr<cacheObjectInfo> entry(released);
     DEBUG_VERBOSE(TSIPROCESSOR, "freeCacheObj() pObjInfo = %p pEsiTree = %p\n", released, entry->object.get());
-    deleteOnWorker(std::move(entry->object));
+    deleteOnWorker(std::move(entry->object), entry->worker);
     if (!onHostThread())
         DEBUG_TRACE(SERVER_CORE, "Not in corvo main thread\n");
 }

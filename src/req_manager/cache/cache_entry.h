@@ -2,6 +2,7 @@
 
 // What the engine offers to the host's cache, and gets back from it with a later document.
 
+#include "scheduler/thread_state.h"
 #include "server_core/icap_info.h"
 
 #include <cstdint>
@@ -37,6 +38,7 @@ struct cacheObjectInfo {
     std::unique_ptr<VCX::CorvoCacheObject> object; ///< Never null.
     int32_t bodyLength = 0;                        ///< Of the text that it was made from.
     bool fromUtf8 = false;                         ///< That text had been decoded into UTF-8.
+    int worker = kUnbound;                         ///< The one that made the object.
 
     /// The object if it is a T, else null.
     template <typename T>
@@ -46,5 +48,6 @@ struct cacheObjectInfo {
     }
 };
 
-/// A new entry. When its last holder lets go, the object is deleted by a job on one of the engine's workers.
+/// A new entry. When its last holder lets go, the object is deleted by a job on the entry's worker, so that its
+/// memory returns to the pools that will make the next one.
 CacheRef makeCacheEntry(cacheObjectInfo contents);

@@ -1,5 +1,6 @@
 #include "req_manager/cache/cache_entry.h"
 #include "req_manager/requests/script_processor.h"
+#include "scheduler/job_factories.h"
 
 #include <future>
 #include <thread>
@@ -36,7 +37,7 @@ TEST_F(TreeCache, DoesNotServeADecodedObjectForUndecodedText)
     EXPECT_EQ(host.serve({"{get /f xslt}"}).body, "xslt(\x93\xfa)");
 }
 
-TEST_F(TreeCache, DeletesAnObjectOnAWorkerAfterItsLastHolder)
+TEST_F(TreeCache, DeletesAnObjectOnItsWorkerAfterItsLastHolder)
 {
     struct Watched : VCX::CorvoCacheObject {
         using CorvoCacheObject::CorvoCacheObject;
@@ -47,12 +48,16 @@ TEST_F(TreeCache, DeletesAnObjectOnAWorkerAfterItsLastHolder)
     auto object = std::make_unique<Watched>(0);
     std::future<std::thread::id> deleter = object->deleter.get_future();
 
-    CacheRef first = makeCacheEntry({std::move(object)});
+    auto witness = std::make_unique<Watched>(0);
+    std::future<std::thread::id> firstWorker = witness->deleter.get_future();
+    deleteOnWorker(std::move(witness), 0);
+
+    CacheRef first = makeCacheEntry({.object = std::move(object), .worker = 0});
     CacheRef second = first;
     first.reset();
     EXPECT_NE(second->as<Watched>(), nullptr);
     second.reset();
-    EXPECT_NE(deleter.get(), std::this_thread::get_id());
+    EXPECT_EQ(deleter.get(), firstWorker.get());
 }
 
 } // namespace
