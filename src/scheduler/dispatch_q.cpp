@@ -2,7 +2,27 @@
 
 #include "common/util/invariant.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+thread_local WakeUpBatch* openBatch = nullptr;
+
+} // namespace
+
+WakeUpBatch::WakeUpBatch()
+{
+    FRAG_ASSERT(openBatch == nullptr);
+    openBatch = this;
+}
+
+WakeUpBatch::~WakeUpBatch()
+{
+    openBatch = nullptr;
+    for (DispatchQ* queue : m_queues)
+        queue->wake();
+}
 
 DispatchQ::~DispatchQ()
 {
@@ -21,14 +41,14 @@ void DispatchQ::qEntryPut(QEntry* entry)
         line.tail = entry;
         ++m_count;
     }
-    m_semaphore.post();
+    wake();
 }
 
 QEntry* DispatchQ::qEntryGet(DispatchQ* other)
 {
     m_threadWaiting = true;
     for (;;) {
-        if (!m_semaphore.tryWait()) {
+        if (!m_semaphore.tryWait() && m_count == 0) {
             if (QEntry* entry = other ? other->tryGet() : nullptr)
                 return entry;
             m_semaphore.wait();
@@ -50,6 +70,14 @@ QEntry* DispatchQ::tryGet()
         return nullptr;
     m_semaphore.tryWait();
     return takeHead();
+}
+
+void DispatchQ::wake()
+{
+    if (!openBatch)
+        m_semaphore.post();
+    else if (std::ranges::count(openBatch->m_queues, this) == 0)
+        openBatch->m_queues.push_back(this);
 }
 
 void DispatchQ::close()

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 /// A first-in, first-out queue of jobs that workers sleep on. Any thread may put; nothing is allocated.
 /// Deferred jobs wait in a line of their own until there is no other. The queue owns what it holds.
@@ -24,7 +25,7 @@ public:
     QEntry* tryGet();
 
     /// Makes a sleeping worker look at its queues again.
-    void wake() { m_semaphore.post(); }
+    void wake();
 
     /// Lets the workers leave qEntryGet once there is nothing to take.
     void close();
@@ -58,8 +59,21 @@ private:
     mutable std::mutex m_mutex;
     Line m_ready;
     Line m_deferred;
-    Semaphore m_semaphore; ///< One count for each entry, and one for each wake().
+    Semaphore m_semaphore; ///< One count for each put and each wake(), or for all those of a WakeUpBatch.
     std::atomic<int> m_count = 0;
     std::atomic<bool> m_threadWaiting = false;
     std::atomic<bool> m_closed = false;
+};
+
+/// While it lives, the puts of its thread wake nobody; its end wakes one worker of each queue concerned. A worker
+/// woken sooner would take the processor for one job, sleep, and be woken again for the next. Batches do not nest.
+class WakeUpBatch {
+public:
+    WakeUpBatch();
+    WakeUpBatch(const WakeUpBatch&) = delete;
+    ~WakeUpBatch();
+
+private:
+    friend DispatchQ;
+    std::vector<DispatchQ*> m_queues;
 };

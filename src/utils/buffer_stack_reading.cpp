@@ -166,7 +166,8 @@ int BufferStack::bufcmp(const BufferStack& other, int offset, int otherOffset) c
 int BufferStack::strstr(std::string_view text, int offset, bool caseSensitive) const
 {
     for (Iterator cursor(*this, offset); !cursor.atEnd(); ++cursor) {
-        if (compareWithText(cursor, text, static_cast<int>(text.size()), caseSensitive) == 0)
+        const bool mayMatch = text.empty() || ascii::toLower(*cursor) == ascii::toLower(text.front());
+        if (mayMatch && compareWithText(cursor, text, static_cast<int>(text.size()), caseSensitive) == 0)
             return cursor.offset();
     }
     return kNotFound;

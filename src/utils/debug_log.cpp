@@ -1,6 +1,7 @@
 #include "utils/debug_log.h"
 
 #include "common/util/immortal.h"
+#include "common/util/invariant.h"
 #include "utils/ascii.h"
 #include "utils/format.h"
 
@@ -62,6 +63,8 @@ LogStream& logStream()
     return *stream;
 }
 
+thread_local std::string* batchedLines = nullptr;
+
 std::optional<DebugSection> findSection(std::string_view word)
 {
     for (unsigned section = 0; section < std::size(debugSectionNames); ++section) {
@@ -104,7 +107,22 @@ void _tsi_db_print(DebugLevel level, const char* format, ...)
     va_start(arguments, format);
     line += maskUrlPasswords(formatTextV(format, arguments));
     va_end(arguments);
-    logStream().write(line);
+    if (batchedLines)
+        *batchedLines += line;
+    else
+        logStream().write(line);
+}
+
+DebugLogBatch::DebugLogBatch()
+{
+    FRAG_ASSERT(batchedLines == nullptr);
+    batchedLines = &m_lines;
+}
+
+DebugLogBatch::~DebugLogBatch()
+{
+    batchedLines = nullptr;
+    logStream().write(m_lines);
 }
 
 std::string maskUrlPasswords(std::string_view text)

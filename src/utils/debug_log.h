@@ -43,7 +43,8 @@ inline bool debugEnabled(DebugSection section, DebugLevel level)
     return tsidebugLevels[static_cast<unsigned>(section)].load(std::memory_order_relaxed) >= level;
 }
 
-/// Writes and flushes one line, whatever the levels. The password of any URL in it is masked.
+/// Writes and flushes one line, whatever the levels, or adds it to the open `DebugLogBatch`.
+/// The password of any URL in it is masked.
 [[gnu::format(printf, 2, 3)]] void _tsi_db_print(DebugLevel level, const char* format, ...);
 
 #define DEBUG_AT_LEVEL(section, level, ...)                                                                            \
@@ -77,3 +78,14 @@ DebugLevel parseDebugLevelStringToInt(std::string_view word);
 
 /// `text` with asterisks for the password of each "user:password@" that begins it or follows "//" or "REQUEST=".
 std::string maskUrlPasswords(std::string_view text);
+
+/// While it lives, the lines of its thread are collected; its end writes them all at once. Batches do not nest.
+class DebugLogBatch {
+public:
+    DebugLogBatch();
+    DebugLogBatch(const DebugLogBatch&) = delete;
+    ~DebugLogBatch();
+
+private:
+    std::string m_lines;
+};

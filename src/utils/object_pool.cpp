@@ -39,7 +39,7 @@ void* ClassPools::allocate(std::size_t size)
     if (pool.available.load(std::memory_order_relaxed) == 0)
         borrowFor(pool);
 
-    const std::lock_guard lock(pool.mutex);
+    const std::lock_guard lock(pool.guard);
     if (pool.freeSlots.empty())
         addChunk(pool);
     void* slot = pool.freeSlots.back();
@@ -55,7 +55,7 @@ void ClassPools::release(void* object, std::size_t size)
         return ::operator delete(object);
 
     Pool& pool = m_pools[threadPoolIndex];
-    const std::lock_guard lock(pool.mutex);
+    const std::lock_guard lock(pool.guard);
     pool.freeSlots.push_back(object);
     pool.publishAvailable();
     ++pool.frees;
@@ -79,8 +79,8 @@ void ClassPools::borrowFor(Pool& borrower)
             continue;
 
         // Index order keeps two sub-pools that borrow from each other out of a deadlock.
-        const std::lock_guard lower(std::min(&donor, &borrower)->mutex);
-        const std::lock_guard higher(std::max(&donor, &borrower)->mutex);
+        const std::lock_guard lower(std::min(&donor, &borrower)->guard);
+        const std::lock_guard higher(std::max(&donor, &borrower)->guard);
         if (donor.freeSlots.size() <= kDonorThreshold)
             continue;
 
@@ -96,7 +96,7 @@ void ClassPools::borrowFor(Pool& borrower)
 PoolStats ClassPools::stats(unsigned index)
 {
     Pool& pool = m_pools[index < kSubPools ? index : 0];
-    const std::lock_guard lock(pool.mutex);
+    const std::lock_guard lock(pool.guard);
     return {static_cast<uint32_t>(pool.freeSlots.size()), pool.created, pool.allocations, pool.frees};
 }
 

@@ -2,6 +2,8 @@
 
 // The memory behind `VCX::PooledObject`. Every function here may be called from any thread.
 
+#include "common/util/spin_lock.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -61,9 +63,9 @@ public:
 
 private:
     struct Pool {
-        std::mutex mutex;
+        SpinLock guard;
         std::vector<void*> freeSlots;
-        /// `freeSlots.size()`, for threads that look for a donor without taking the mutex.
+        /// `freeSlots.size()`, for threads that look for a donor without taking the lock.
         std::atomic<std::size_t> available = 0;
         uint32_t created = 0;
         uint32_t allocations = 0;

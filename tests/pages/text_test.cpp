@@ -7,6 +7,21 @@ namespace {
 
 using namespace std::string_literals;
 
+TEST_P(Pages, MarkupIsFoundAfterAnyLengthOfText)
+{
+    std::vector<Row> rows;
+    for (int length = 2; length < 140; ++length) {
+        const std::string text = repeated("<\n", 70).substr(0, length);
+        const std::string name = std::to_string(length);
+        rows.push_back({{name,
+                         text + vars(text + "\\$" + text + "$len('a')" + text) + text + "<!--tsi -->" + text
+                             + "<tsi:text>" + text + "</tsi:text>" + text,
+                         200, text + text + '$' + text + '1' + text + text + ' ' + text + text + text}});
+        rows.push_back({{name, text + "<esi:nosuch/>", 500, {}, {"Line " + std::to_string(1 + length / 2) + '.'}}});
+    }
+    expectRows(rows);
+}
+
 TEST_P(Pages, Text)
 {
     const Row rows[] = {

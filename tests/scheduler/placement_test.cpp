@@ -68,6 +68,27 @@ TEST_F(Placement, UnboundJobsGoToAnIdleWorkerOtherThanTheFirst)
     EXPECT_EQ(place(kUnbound), 0);
 }
 
+TEST(WakeUpBatch, OneWakeUpAtItsEndServesEveryJob)
+{
+    constexpr int kJobs = 3;
+    DispatchQ queue;
+    std::atomic<int> taken = 0;
+    const auto putBatch = [&] {
+        const WakeUpBatch batch;
+        for (int job = 0; job < kJobs; ++job)
+            queue.qEntryPut(new QEntry(0));
+    };
+    putBatch();
+    const std::jthread worker([&] {
+        for (; taken < 2 * kJobs; ++taken)
+            delete queue.qEntryGet();
+    });
+    while (taken < kJobs)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // The worker falls asleep.
+    putBatch();
+}
+
 TEST(SharedQueue, AJobPutAsTheWorkerGoesIdleIsNotStranded)
 {
     // The log line is written between the look at the workers and the put. A pipe that is full holds the put back

@@ -27,6 +27,20 @@ std::string takeFile(const std::string& path)
 
 } // namespace
 
+TEST(DebugLog, ABatchWritesItsLinesAtItsEnd)
+{
+    debugArg(DebugSection::REQMANAGER, DebugLevel::Warning);
+    CaptureStderr();
+    {
+        const DebugLogBatch batch;
+        DEBUG_WARNING(REQMANAGER, "one\n");
+        DEBUG_WARNING(REQMANAGER, "two\n");
+        std::fputs("first\n", stderr);
+    }
+    DEBUG_WARNING(REQMANAGER, "three\n");
+    EXPECT_THAT(GetCapturedStderr(), MatchesRegex("first\n<.* one\n<.* two\n<.* three\n"));
+}
+
 TEST(DebugLog, WritesEnabledLinesAndStartsANewFileWhenReopened)
 {
     const std::string path = testing::TempDir() + "debug_log_test." + std::to_string(getpid());

@@ -3,10 +3,51 @@
 #include "common/util/invariant.h"
 #include "markup/syntax/grammar.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace markup {
+namespace {
+
+// Plain text is most of a page, so it is examined a stride at a time. The compiler turns that into vector
+// instructions as long as the test has no branches; hence `&` and `|`.
+constexpr int kStride = 64;
+
+template <typename Test>
+int countInStride(const char* start, Test test)
+{
+    uint8_t count = 0;
+    for (int offset = 0; offset < kStride; ++offset)
+        count += test(start + offset);
+    return count;
+}
+
+/// The bytes that the two tests below read.
+constexpr int kLookahead = 6;
+
+/// True for "<esi:", "</esi:" and "<!--esi", with either prefix, and for next to nothing in HTML.
+constexpr auto mayBeginMarkup = [](const char* at) -> uint8_t {
+    return (at[0] == '<') & ((at[4] == ':') | (at[5] == ':') | ((at[1] == '!') & (at[5] == 's')));
+};
+
+constexpr auto mayEndBlockText = [](const char* at) -> uint8_t {
+    return mayBeginMarkup(at) | (at[0] == '$') | (at[0] == '\\');
+};
+
+/// The first place that passes the test, or that is too near the limit for it.
+template <typename Test>
+const char* skipUntil(Test test, const char* at, const char* limit)
+{
+    while (limit - at >= kStride + kLookahead && countInStride(at, test) == 0)
+        at += kStride;
+    while (limit - at >= kLookahead && !test(at))
+        ++at;
+    return at;
+}
+
+} // namespace
 
 Scanner::Scanner(std::string_view page, Dialect dialect, bool escapeEnabled, Arena& arena, MessageSink& messages)
     : m_dialect(dialect)
@@ -32,11 +73,11 @@ Token Scanner::next()
 
 int Scanner::line()
 {
-    while (m_linesCountedTo < m_cursor) {
-        const void* lineFeed = std::memchr(m_linesCountedTo, '\n', m_cursor - m_linesCountedTo);
-        m_linesCountedTo = lineFeed ? static_cast<const char*>(lineFeed) + 1 : m_cursor;
-        m_line += lineFeed != nullptr;
-    }
+    const auto isLineFeed = [](const char* at) { return *at == '\n'; };
+    for (; m_cursor - m_linesCountedTo >= kStride; m_linesCountedTo += kStride)
+        m_line += countInStride(m_linesCountedTo, isLineFeed);
+    if (m_linesCountedTo < m_cursor)
+        m_line += static_cast<int>(std::count(std::exchange(m_linesCountedTo, m_cursor), m_cursor, '\n'));
     return m_line;
 }
 
@@ -57,6 +98,18 @@ void Scanner::addUpTo(char stop)
     const void* found = std::memchr(m_cursor, stop, m_limit - m_cursor);
     m_cursor = found ? static_cast<const char*>(found) : m_limit;
     addToRun();
+}
+
+Scanner::Match Scanner::addRawText()
+{
+    m_cursor = skipUntil(mayBeginMarkup, m_cursor, m_limit);
+    return addToRun();
+}
+
+Scanner::Match Scanner::addBlockText()
+{
+    m_cursor = skipUntil(mayEndBlockText, m_cursor, m_limit);
+    return addToRun();
 }
 
 Scanner::Match Scanner::addToRun()

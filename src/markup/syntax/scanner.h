@@ -69,6 +69,8 @@ private:
 
     // The actions of the rules.
     Match addToRun();
+    Match addRawText();
+    Match addBlockText();
     Match addEscape();
     Match beginDollar();
     Match beginElement(int kind, Condition body = &Scanner::block, Condition value = &Scanner::exprValue);

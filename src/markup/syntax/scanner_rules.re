@@ -51,7 +51,7 @@ namespace markup {
 */
 
 /*!rules:re2c:rawText
-    * { addUpTo('<'); return {}; }
+    * { return addRawText(); }
 */
 
 Scanner::Match Scanner::page()
@@ -69,9 +69,9 @@ Scanner::Match Scanner::block()
         !use:endTag;
         !use:startTag;
         !use:startComment;
-        "$"            { return beginDollar(); }
-        "\\"           { return addEscape(); }
-        [^$<\\]+ | "<" { return addToRun(); }
+        "$"  { return beginDollar(); }
+        "\\" { return addEscape(); }
+        *    { return addBlockText(); }
     */
 }
 

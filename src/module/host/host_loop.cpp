@@ -4,12 +4,14 @@
 #include "module/host/parse_tree_cache.h"
 #include "module/module_log.h"
 #include "module/proxy/client_response.h"
+#include "scheduler/dispatch_q.h"
 #include "scheduler/job_factories.h"
 #include "server_core/work_queue.h"
+#include "utils/debug_log.h"
 
 namespace {
 
-/// Fetched fragments wait for the end of their batch, so that one wake-up of the worker serves them all;
+/// Fetched fragments wait until nothing is left to fetch, so that one wake-up of the worker serves them all;
 /// but not once they hold this many bytes.
 constexpr int64_t kMostBytesHeldBack = 256 * 1024;
 
@@ -57,6 +59,8 @@ public:
     /// The engine's workers release the page's buffers, when the client no longer waits.
     ~HostLoop()
     {
+        const WakeUpBatch wakeUps;
+        const DebugLogBatch placementLines;
         for (auto& text : m_fetchTexts)
             delBufferStack(std::move(text));
         delBufferStack(std::move(m_response));
@@ -66,8 +70,10 @@ public:
     const BufferStack* manageWorkQueue()
     {
         while (!m_ended) {
-            for (notifyCorvoStruct& item : mainCWorkQ().waitAndRetrieve())
-                processQueueEntry(item);
+            for (auto batch = mainCWorkQ().waitAndRetrieve(); !batch.empty(); batch = mainCWorkQ().retrieve()) {
+                for (notifyCorvoStruct& item : batch)
+                    processQueueEntry(item);
+            }
             handOverFragments();
         }
         return m_response.get();
@@ -112,6 +118,7 @@ private:
     /// cookies and includes come in the order of the fetches, however the two threads are timed.
     void handOverFragments()
     {
+        const WakeUpBatch wakeUps;
         for (FetchedFragment& fragment : m_fetched) {
             fragment.job->defer();
             do_tsi_work(fragment.job, std::move(fragment.record));

@@ -14,6 +14,9 @@
 
 namespace {
 
+/// Markup leaves a page in many short runs, and copying one costs less than a bucket of its own.
+constexpr std::size_t kShortestSharedRun = 512;
+
 /// Apache answers 500 in place of a response that has a control character in its head.
 char* copyHeadText(apr_pool_t* pool, std::string_view text)
 {
@@ -176,7 +179,10 @@ void ApacheRequest::finish(const BufferStack& rest, int offset)
 {
     for (BufferStack::Iterator cursor(rest, offset); !cursor.atEnd();) {
         const std::string_view run = cursor.takeRun(rest.length());
-        addToOutput(apr_bucket_transient_create(run.data(), run.size(), buckets()));
+        if (run.size() < kShortestSharedRun)
+            apr_brigade_write(output(), nullptr, nullptr, run.data(), run.size());
+        else
+            addToOutput(apr_bucket_transient_create(run.data(), run.size(), buckets()));
     }
     addToOutput(apr_bucket_eos_create(buckets()));
     passOutput();
@@ -201,11 +207,16 @@ void ApacheRequest::logError(const std::string& text)
     ap_log_rerror(APLOG_MARK, APLOG_ERR, 0, m_request, "%s", text.c_str());
 }
 
-void ApacheRequest::addToOutput(apr_bucket* bucket)
+apr_bucket_brigade* ApacheRequest::output()
 {
     if (!m_output)
         m_output = apr_brigade_create(m_request->pool, buckets());
-    APR_BRIGADE_INSERT_TAIL(m_output, bucket);
+    return m_output;
+}
+
+void ApacheRequest::addToOutput(apr_bucket* bucket)
+{
+    APR_BRIGADE_INSERT_TAIL(output(), bucket);
 }
 
 bool ApacheRequest::passOutput()

@@ -39,6 +39,7 @@ public:
 
 private:
     apr_bucket_alloc_t* buckets() const { return m_request->connection->bucket_alloc; }
+    apr_bucket_brigade* output();
     void addToOutput(apr_bucket* bucket);
     bool passOutput();
 
