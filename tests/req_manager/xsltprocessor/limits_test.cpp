@@ -103,6 +103,16 @@ TEST_F(Limits, CpuTime)
     }
 }
 
+TEST_F(Limits, TimeOfOneSearch)
+{
+    const std::string document = page("<d>" + std::string(800000, 'a') + "</d>");
+    for (const char* search :
+         {"contains(concat(d, d, d), concat(d, 'b'))", "translate(d, translate(d, 'a', 'b'), '')"}) {
+        expectPage({.name = search, .page = document, .status = 500, .messages = {"CPU bound"}},
+                   xmlPages(printing(search), {{"vcx-max-esi-time-limit", "300"}}));
+    }
+}
+
 TEST_F(Limits, Memory)
 {
     const std::string memoryLimit = "Processor's memory limit reached";

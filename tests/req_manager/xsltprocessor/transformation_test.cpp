@@ -143,6 +143,18 @@ TEST_F(Transformation, HugeNumbersArePrinted)
                xmlPages());
 }
 
+TEST_F(Transformation, SearchFunctions)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"concat(contains('aab', 'ab'), contains('', ''), contains('a', 'ab'))", "truetruefalse"},
+        {"concat(substring-before('a==b=', '='), '|', substring-before('a', 'b'), substring-before('a', ''))", "a|"},
+        {"concat(substring-after('a==b=', '=='), '|', substring-after('a', 'b'), substring-after('c', ''))", "b=|c"},
+        {"translate('abcab', 'aab', 'XY')", "XcX"},
+    };
+    for (const auto& [expression, result] : cases)
+        expectPage({.name = expression, .page = page(), .body = result}, xmlPages(printing(expression)));
+}
+
 TEST_F(Transformation, WhatWouldCrashTheLibrary)
 {
     const std::string document = page("<d xmlns:n='urn:n'><e/><e/><e/></d>");

@@ -2,6 +2,7 @@
 
 #include "req_manager/xsltprocessor/engine/expression_text.h"
 #include "req_manager/xsltprocessor/engine/strings.h"
+#include "req_manager/xsltprocessor/functions/search_functions.h"
 
 #include <xalanc/XPath/XObjectFactory.hpp>
 #include <xalanc/XPath/XPath.hpp>
@@ -99,6 +100,7 @@ void installLibraryFunctions()
     xalanc::XSLTProcessorEnvSupportDefault::installExternalFunctionGlobal(
         toXalan(kXalanNamespace, memory), toXalan(u"evaluate", memory), FunctionEvaluate());
     xalanc::XPath::installFunction(u"system-property", FunctionSystemProperty());
+    installSearchFunctions();
 }
 
 } // namespace xslt
