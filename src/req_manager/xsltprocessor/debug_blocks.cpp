@@ -56,17 +56,21 @@ void TSIXSLTProcessor::appendDebugBlock(TsiDebug::Shown sections)
         debug().appendDebugInfo(*output(), {}, sections);
 }
 
+void TSIXSLTProcessor::writeDebugInfo(RequestManager& failedFetch) const
+{
+    // A fetch that got no response has not yet looked at the settings.
+    if (!failedFetch.debug().isDebugging())
+        initTsiDebug(failedFetch.debug());
+    xslt::messages::kFetchFailed.addTo(failedFetch.debug());
+    replaceOutputByBlock(failedFetch, failedFetch.getIncUrl(false));
+}
+
 void TSIXSLTProcessor::takeDebugOutput(RequestManager& child)
 {
     if (!isDebugging())
         return;
-    if (isStillFetch(child)) {
-        // A fetch that got no response has not yet looked at the settings.
-        if (!child.debug().isDebugging())
-            initTsiDebug(child.debug());
-        xslt::messages::kFetchFailed.addTo(child.debug());
-        replaceOutputByBlock(child, child.getIncUrl(false));
-    }
+    if (isStillFetch(child))
+        writeDebugInfo(child);
     if (child.output() && child.debug().isDebugging())
         output()->appendAndRemove(*child.output());
 }

@@ -3,7 +3,6 @@
 #include "pyemul/values.h"
 #include "req_manager/factory/processor_factory.h"
 #include "req_manager/fetch/fetch_processor.h"
-#include "req_manager/http/http_headers.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "req_manager/xsltprocessor/documents/tsi_xml_root_doc.h"
 #include "req_manager/xsltprocessor/messages.h"
@@ -99,8 +98,11 @@ bool TSIXSLTProcessor::takeParentFailure()
 
 bool TSIXSLTProcessor::lookupContent()
 {
-    if (m_rootDoc->takeFromCache())
-        return true;
+    return m_rootDoc->takeFromCache() || parseContent();
+}
+
+bool TSIXSLTProcessor::parseContent()
+{
     DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TSIXSLTProcessor::parseContent - Read in %d bytes\n", output()->length());
     if (m_page)
         writeEnvVarsDebug();
@@ -220,6 +222,22 @@ std::string TSIXSLTProcessor::getEnvVar(std::string_view variable, std::optional
     const TsiNameSpace& scope = ofRoot ? *getRootParent().nameSpace() : *nameSpace();
     const Ref<DObject> value = scope.lookup(variable, key, /* withUser */ false, /* withParents */ !ofRoot);
     return std::string(textOf(DObject::staticStr(value.get()).get()));
+}
+
+bool TSIXSLTProcessor::setHttpRespHeader(HeaderId id, std::string_view value)
+{
+    HttpHeaders* response = getRootParentHttpRespHeaders();
+    if (response)
+        response->insert(id, value);
+    return response != nullptr;
+}
+
+void TSIXSLTProcessor::debugTsis(const char* text, bool important)
+{
+    if (important)
+        DEBUG_TRACE(TSIXSLTPROCESSOR, "%s\n", text);
+    else
+        DEBUG_DETAIL(TSIXSLTPROCESSOR, "%s\n", text);
 }
 
 int32_t TSIXSLTProcessor::getIncludeLimit() const

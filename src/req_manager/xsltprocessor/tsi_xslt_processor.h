@@ -1,5 +1,6 @@
 #pragma once
 
+#include "req_manager/http/http_headers.h"
 #include "req_manager/request_manager.h"
 
 #include <chrono>
@@ -30,6 +31,11 @@ public:
     /// The text form of a request variable or its entry `key`; empty when there is none. On the tree's worker only.
     std::string getEnvVar(std::string_view variable, std::optional<std::string_view> key) const;
 
+    /// Sets a header of the whole page's response; false when there is none.
+    bool setHttpRespHeader(HeaderId id, std::string_view value);
+    /// Writes a line of the XSLT engine to the debug log: at trace level if important, else at detail level.
+    static void debugTsis(const char* text, bool important);
+
     bool isDebugging() const { return debug().isDebugging(); }
     /// Appends the messages of the given sections to the output, while debugging.
     void appendDebugBlock(TsiDebug::Shown sections);
@@ -59,6 +65,7 @@ private:
     bool cameWithoutBody() const;
     bool takeParentFailure();
     bool lookupContent();
+    bool parseContent();
     void handleChildNotificationSync(RequestManager& child);
     void childrenDone();
     void failRequest();
@@ -68,6 +75,7 @@ private:
     void writeEnvVarsDebug();
     void writeParseDiagInfo(std::string_view url);
     void writeParseDiagInfo();
+    void writeDebugInfo(RequestManager& failedFetch) const;
     void takeDebugOutput(RequestManager& child);
 
     std::unique_ptr<TsiXMLRootDoc> m_page; ///< Only in the request of the XML page.

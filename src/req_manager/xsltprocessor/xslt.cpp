@@ -36,7 +36,7 @@ void installCollation(const std::string& dataDirectory)
     DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXDocument::InstallFunctions ICU Default Locale -- %s\n", uloc_getDefault());
 }
 
-void installFunctions(const TsiConfig& config)
+void InstallFunctions(const TsiConfig& config)
 {
     xslt::installStringFunctions(config.xslt_namespace_host, xslt::requestFunctions());
     xslt::installLibraryFunctions();
@@ -56,6 +56,6 @@ void initializeXslt()
     xslt::installFaultBarrier();
     xercesc::XMLPlatformUtils::Initialize();
     static Immortal<xalanc::XSLTInit> xalan(xalanc::XalanMemMgrs::getDefault());
-    installFunctions(globalConfig());
+    InstallFunctions(globalConfig());
     registerProcessor<TSIXSLTProcessor>(ProcessorClass::Xslt);
 }

@@ -84,6 +84,12 @@ TEST_F(StylesheetTree, ImportsAndIncludes)
          .body = "<",
          .headers = {"Content-Type: text/x-imported"},
          .origin = withSheet(textSheet("&lt;", importOf("html.xsl")), {{"/html.xsl", {htmlOutput}}})},
+        {.name = "an imported xsl:output has its own prefixes",
+         .page = page(),
+         .bodyHas = {"<![CDATA[t]]>"},
+         .origin =
+             withSheet(stylesheet(importOf("o.xsl") + rootTemplate("<e xmlns='urn:n'>t</e>")),
+                       {{"/o.xsl", {stylesheet("<xsl:output cdata-section-elements='n:e'/>", "xmlns:n='urn:n'")}}})},
         {.name = "one stylesheet twice is no loop",
          .page = page(),
          .origin = withSheet(applying(importOf("a.xsl") + importOf("a.xsl")))},

@@ -268,6 +268,7 @@ TEST_F(Transformation, DocumentFunction)
          .body = "xsl:stylesheet1",
          .fetched = Urls{"/s.xsl", "/s.xsl"},
          .origin = printing("concat(name(document('')/*), count(document('page.html') | .))")},
+        {.name = "a backslash", .page = page(), .body = "A", .origin = printing(R"(document('x\..\a.xml'))")},
         {.name = "with a DTD", .page = page(), .body = "E", .origin = printing("document('typed.xml')")},
         {.name = "in an attribute template of an import",
          .page = page(),

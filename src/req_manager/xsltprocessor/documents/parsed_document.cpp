@@ -3,7 +3,6 @@
 #include "req_manager/xsltprocessor/documents/cpu_stopwatch.h"
 #include "req_manager/xsltprocessor/messages.h"
 #include "req_manager/xsltprocessor/tsi_xslt_processor.h"
-#include "utils/debug_log.h"
 
 using State = xslt::ParseResult::State;
 
@@ -27,14 +26,13 @@ bool ParsedDocument::attemptParse()
     m_parseTime += stopwatch.elapsed();
 
     if (result.state == State::Suspended) {
-        DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXDocument::parseXML suspended - Found an external entity\n");
         m_missingEntity = result.entityUrl;
     } else if (result.state == State::Failed) {
         xslt::messages::kParseFailed.addTo(owner().debug(), result.failure.message.c_str());
         owner().debug().addToSection(TsiDebug::Section::SyntaxErrors, TsiDebug::Severity::Info,
                                      result.failure.describe());
     }
-    reportParse(m_parseTime, result.state == State::Failed);
+    reportParse(result.state, m_parseTime);
     return result.state != State::Failed;
 }
 

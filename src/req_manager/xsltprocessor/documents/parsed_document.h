@@ -21,8 +21,8 @@ protected:
 
     /// Parses `text()` from its start.
     virtual xslt::ParseResult parseText() = 0;
-    /// Reports the CPU time of all attempts so far, and a failure to the log.
-    virtual void reportParse(double milliseconds, bool failed) = 0;
+    /// Logs an attempt that has not come to the end, and reports the CPU time of all attempts so far.
+    virtual void reportParse(xslt::ParseResult::State state, double milliseconds) = 0;
     /// `fireIncludes` of a document that is completely parsed.
     virtual void fetchStylesheets() = 0;
 

@@ -10,16 +10,21 @@
 #include "utils/debug_log.h"
 #include "utils/format.h"
 
+using State = xslt::ParseResult::State;
+
 xslt::ParseResult TsiXMLRootDoc::parseText()
 {
     return m_source.emplace().parse(text(), owner().getCpuTimeLeft());
 }
 
-void TsiXMLRootDoc::reportParse(double milliseconds, bool failed)
+void TsiXMLRootDoc::reportParse(State state, double milliseconds)
 {
-    if (failed && isResumed())
+    if (state == State::Suspended)
+        DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXMLRootDoc::%s suspended - Found an external entity \n",
+                      isResumed() ? "continueParsing" : "Parsing");
+    else if (state == State::Failed && isResumed())
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXMLRootDoc::continueParsing failed\n");
-    else if (failed)
+    else if (state == State::Failed)
         DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXMLRootDoc::ParseXML failed\n");
     xslt::messages::kXmlParseTime.addTo(owner().debug(), milliseconds);
 }

@@ -26,7 +26,7 @@ public:
 
 private:
     xslt::ParseResult parseText() override;
-    void reportParse(double milliseconds, bool failed) override;
+    void reportParse(xslt::ParseResult::State state, double milliseconds) override;
 
     void fetchStylesheets() override;
     void fetchStylesheetOfInclude(const std::string& href);
@@ -37,8 +37,9 @@ private:
     void reportFailure(const xslt::Failure& failure);
     void describeOutput();
 
-    std::optional<BufferStack> fetchDocument(const std::string& url) override;
+    std::optional<BufferStack> fetchXMLDocSync(const std::string& url) override;
     std::string readVariable(std::string_view name, std::optional<std::string_view> key) override;
+    void debugMessage(const char* text, bool important) override;
 
     std::optional<xslt::SourceDocument> m_source;
     TsiXSLRootDoc m_stylesheet{*this};

@@ -64,7 +64,7 @@ void TsiXMLRootDoc::transform()
     m_transformTime = stopwatch.elapsed();
 }
 
-std::optional<BufferStack> TsiXMLRootDoc::fetchDocument(const std::string& url)
+std::optional<BufferStack> TsiXMLRootDoc::fetchXMLDocSync(const std::string& url)
 {
     if (!owner().threadState().isOnSyncFactory()) {
         DEBUG_NOTICE(TSIXSLTPROCESSOR, "TsiXDocument::fetchXMLDocSync - not in synchronous queue\n");
@@ -81,6 +81,11 @@ std::string TsiXMLRootDoc::readVariable(std::string_view name, std::optional<std
     std::string text;
     owner().runOnTreeWorker([&] { text = owner().getEnvVar(name, key); });
     return text;
+}
+
+void TsiXMLRootDoc::debugMessage(const char* text, bool important)
+{
+    TSIXSLTProcessor::debugTsis(text, important);
 }
 
 bool TsiXMLRootDoc::finishTransform()
@@ -121,9 +126,8 @@ void TsiXMLRootDoc::describeOutput()
     const std::string mediaType = stylesheet.mediaType();
     if (mediaType.empty())
         return;
-    DEBUG_VERBOSE(TSIXSLTPROCESSOR, "Setting Content-Type: %s for request\n", mediaType.c_str());
-    if (HttpHeaders* response = owner().getRootParentHttpRespHeaders())
-        response->insert(HeaderId::ContentType, mediaType);
+    if (owner().setHttpRespHeader(HeaderId::ContentType, mediaType))
+        DEBUG_VERBOSE(TSIXSLTPROCESSOR, "Setting Content-Type: %s for request\n", mediaType.c_str());
     else
         DEBUG_TRACE(TSIXSLTPROCESSOR,
                     "TSIXMLRootDoc::Setting Content-Type                                      header failed\n");

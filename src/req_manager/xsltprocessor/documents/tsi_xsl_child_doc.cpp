@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using State = xslt::ParseResult::State;
+
 void TsiXSLChildDoc::embed(const xalanc::XalanNode& element, const std::string& pageUrl,
                            const TSIXSLTProcessor& pageRequest)
 {
@@ -24,11 +26,14 @@ xslt::ParseResult TsiXSLChildDoc::parseText()
     return m_source.emplace(text()).scan(m_references, owner().getCpuTimeLeft());
 }
 
-void TsiXSLChildDoc::reportParse(double milliseconds, bool failed)
+void TsiXSLChildDoc::reportParse(State state, double milliseconds)
 {
-    if (failed && isResumed())
+    if (state == State::Suspended)
+        DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXSLChildDoc::%s suspended - Found an external entity\n",
+                      isResumed() ? "continueParsing" : "parseXML");
+    else if (state == State::Failed && isResumed())
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXSLChildDoc::continueParsing failed\n");
-    else if (failed)
+    else if (state == State::Failed)
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXSLChildDoc::parseXML failed, m_parseTime=%lf\n", milliseconds);
     xslt::messages::kXslParseTime.addTo(owner().debug(), milliseconds);
 }

@@ -29,7 +29,7 @@ protected:
 
 private:
     xslt::ParseResult parseText() override;
-    void reportParse(double milliseconds, bool failed) override;
+    void reportParse(xslt::ParseResult::State state, double milliseconds) override;
     bool createChildFromList(const std::vector<std::string>& hrefs);
 
     std::optional<xslt::StylesheetSource> m_source;

@@ -29,6 +29,7 @@ Budget::Watch::Watch(Budget& budget, CpuTime cpuTime)
     : m_budget(budget)
 {
     budget.m_watched = true;
+    budget.m_exceptionsAtStart = std::uncaught_exceptions();
     budget.m_checksUntilClock = 0;
     budget.m_cpuDeadline = readClock(CLOCK_THREAD_CPUTIME_ID) + cpuTime;
     budget.m_earliestExpiry = readClock(CLOCK_MONOTONIC_COARSE) + cpuTime;
@@ -44,7 +45,7 @@ void Budget::fail(const char* text)
 {
     if (!m_failure)
         m_failure = text;
-    if (m_watched && std::uncaught_exceptions() == 0)
+    if (m_watched && std::uncaught_exceptions() == m_exceptionsAtStart)
         throw Failure{m_failure};
 }
 

@@ -82,6 +82,7 @@ private:
     bool m_sealed = false;
 
     bool m_watched = false;
+    int m_exceptionsAtStart = 0; ///< Not 0 on a thread that the fault barrier once took out of an unwinding.
     const char* m_failure = nullptr;
     bool m_refusedBlock = false;
     int64_t m_checksUntilClock = 0;

@@ -16,6 +16,34 @@ namespace {
 
 std::atomic<int> liveStylesheets = 0;
 
+/// The library reads the prefixes in an xsl:output by the declarations of the root stylesheet, whichever stylesheet
+/// holds it. So the root is lent those of the element at hand.
+class StylesheetBuilder final : public xalanc::StylesheetHandler {
+public:
+    StylesheetBuilder(xalanc::Stylesheet& stylesheet, ConstructionContext& context)
+        : StylesheetHandler(stylesheet, context)
+        , m_borrower(&stylesheet == &stylesheet.getStylesheetRoot() ? nullptr : &stylesheet.getStylesheetRoot())
+    {
+    }
+
+    void startElement(const XMLCh* name, xercesc::AttributeList& attributes) override
+    {
+        if (m_borrower)
+            m_borrower->pushNamespaces(attributes);
+        StylesheetHandler::startElement(name, attributes);
+    }
+
+    void endElement(const XMLCh* name) override
+    {
+        StylesheetHandler::endElement(name);
+        if (m_borrower)
+            m_borrower->popNamespaces();
+    }
+
+private:
+    xalanc::StylesheetRoot* m_borrower; ///< Null while the root itself is built.
+};
+
 } // namespace
 
 int getCompiledStylesheetCount()
@@ -57,7 +85,7 @@ void CompiledStylesheet::compileInto(xalanc::Stylesheet& stylesheet, const Style
         compileInto(*imported, *import);
     }
     // After a failure the handler is left to the budget: its destructor would destroy a half-made xsl:text.
-    auto& handler = m_budget.make<xalanc::StylesheetHandler>(stylesheet, m_context);
+    auto& handler = m_budget.make<StylesheetBuilder>(stylesheet, m_context);
     if (const ParseResult result = tree.source.read(handler, m_budget); result.state != ParseResult::State::Parsed)
         throw result.failure;
     std::destroy_at(&handler);

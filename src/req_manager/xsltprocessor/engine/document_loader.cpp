@@ -3,6 +3,8 @@
 #include "req_manager/xsltprocessor/engine/strings.h"
 #include "req_manager/xsltprocessor/engine/xml_parser.h"
 
+#include <algorithm>
+
 namespace xslt {
 
 using xalanc::ProblemListenerBase;
@@ -23,7 +25,9 @@ void DocumentLoader::setPage(const std::string& url, XalanDocument& page)
 
 XalanDocument* DocumentLoader::load(const xalanc::XalanDOMString& reference, const xalanc::XalanDOMString& base)
 {
-    const std::string url = resolveUrl(viewOf(reference), base.empty() ? m_pageUrl : viewOf(base), m_budget);
+    std::u16string slashed(viewOf(reference));
+    std::ranges::replace(slashed, u'\\', u'/');
+    const std::string url = resolveUrl(slashed, base.empty() ? m_pageUrl : viewOf(base), m_budget);
     const xalanc::XalanDOMString key = toXalan(url, m_budget);
     if (XalanDocument* known = m_parts.environment.getSourceDocument(key))
         return known;
@@ -57,7 +61,7 @@ XalanDocument* DocumentLoader::fetchAndParse(const std::string& url)
 
 std::optional<BufferStack> DocumentLoader::fetch(const std::string& url)
 {
-    std::optional<BufferStack> bytes = m_host.fetchDocument(url);
+    std::optional<BufferStack> bytes = m_host.fetchXMLDocSync(url);
     if (bytes)
         report(ProblemListenerBase::eMessage, "Document was successfully retrieved: " + url);
     else

@@ -16,7 +16,8 @@ public:
     /// Registers the page, which is also the base of references that have none of their own.
     void setPage(const std::string& url, xalanc::XalanDocument& page);
 
-    /// Null, after a warning, when the document cannot be fetched or is malformed.
+    /// Null, after a warning, when the document cannot be fetched or is malformed. As in the library, a backslash in
+    /// the reference counts as a slash.
     xalanc::XalanDocument* load(const xalanc::XalanDOMString& reference, const xalanc::XalanDOMString& base);
 
 private:

@@ -15,6 +15,8 @@
 namespace xslt {
 namespace {
 
+constexpr const char* kLibraryFaultText = "The XSLT library cannot process this stylesheet";
+
 class Transformation {
 public:
     Transformation(TransformHost& host, const TransformSettings& settings, TransformResult& result)
@@ -41,7 +43,10 @@ public:
         const xalanc::XSLTInputSource input(&page.tree(), m_budget);
         xalanc::XSLTResultTarget target(&m_output.writer(), m_budget);
         m_result.failure = attempt(m_budget, m_settings.cpuTime, [&] {
-            runBehindFaultBarrier([&] { m_parts.engine.process(input, target, m_context); });
+            if (!runBehindFaultBarrier([&] { m_parts.engine.process(input, target, m_context); })) {
+                m_context.host().debugMessage(kLibraryFaultText, /* important */ true);
+                throw Failure{kLibraryFaultText};
+            }
             m_output.writer().flush();
         });
     }
