@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -18,6 +19,14 @@ long readProcessCpuMilliseconds()
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000 + confinedCpuMilliseconds();
+}
+
+/// Right to within a few milliseconds, and several times cheaper than `steady_clock`.
+long coarseMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
 }
 
 } // namespace
@@ -53,6 +62,7 @@ int ThreadState::run(int syncThreadId)
     m_syncThreadId = syncThreadId;
     resetRUsage();
     m_stepStart = getRUsageLong();
+    m_stepBegan = coarseMilliseconds();
     return runStep(this);
 }
 
@@ -123,6 +133,8 @@ bool ThreadState::cpuUsageExceeded(bool running) const
 bool ThreadState::cpuUsageExceededInLongStep() const
 {
     constexpr long kLongStepMilliseconds = 50;
+    if (coarseMilliseconds() - m_stepBegan <= kLongStepMilliseconds)
+        return false;
     return getRUsageLong() - m_stepStart > kLongStepMilliseconds && cpuUsageExceeded(true);
 }
 

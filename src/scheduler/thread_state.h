@@ -86,6 +86,7 @@ public:
 private:
     int m_syncThreadId = kNoSyncThread;
     long m_stepStart = 0;
+    long m_stepBegan = 0; ///< By the wall clock, in milliseconds.
     std::atomic<long> m_cpuUsage = 0;
     std::atomic<long> m_cpuSinceFlitReport = 0;
 };

@@ -5,6 +5,8 @@
 #include "req_manager/status_codes.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,6 +33,12 @@ std::unique_ptr<addrinfo, void (*)(addrinfo*)> resolve(const TargetUrl& origin)
     return {addresses, freeaddrinfo};
 }
 
+void enableTcpOption(int descriptor, int option)
+{
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, option, &on, sizeof on);
+}
+
 bool wouldBlock()
 {
     return errno == EAGAIN || errno == EINTR;
@@ -47,6 +55,9 @@ std::unique_ptr<SocketStream> SocketStream::connect(const TargetUrl& origin, mil
         if (descriptor < 0)
             continue;
         auto stream = std::make_unique<SocketStream>(descriptor);
+        // The last packet of the handshake then travels with the request, and the origin is woken once for both.
+        if (!origin.secure)
+            enableTcpOption(descriptor, TCP_DEFER_ACCEPT);
         error = stream->connectTo(*address, timeout);
         if (error == 0)
             return stream;
@@ -95,6 +106,8 @@ void SocketStream::write(std::string_view head, std::string_view rest, milliseco
             return;
         }
     }
+    // After TCP_DEFER_ACCEPT we would acknowledge late, and an origin that writes in small pieces would wait 40 ms.
+    enableTcpOption(m_descriptor, TCP_QUICKACK);
 }
 
 std::optional<std::size_t> SocketStream::read(std::span<char> buffer, milliseconds timeout)
