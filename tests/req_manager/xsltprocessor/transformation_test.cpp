@@ -186,6 +186,11 @@ TEST_F(Transformation, WhatWouldCrashTheLibrary)
          .origin = withSheet(stylesheet(attributeSet
                                         + rootTemplate("<p xsl:use-attribute-sets='s'><xsl:element name='{1}'>"
                                                        "t<q xsl:use-attribute-sets='s'/></xsl:element></p>")))},
+        {.name = "copying the root with attribute sets",
+         .page = document,
+         .body = "ab",
+         .origin = withSheet(
+             textSheet("<xsl:copy use-attribute-sets='s s'>a<xsl:text>b</xsl:text></xsl:copy>", attributeSet))},
         {.name = "a parameter without a call",
          .page = document,
          .status = 500,

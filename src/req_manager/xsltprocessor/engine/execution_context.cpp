@@ -28,6 +28,7 @@ constexpr const char* kSetsWithoutElement = "xsl:element uses attribute sets, bu
 constexpr const char* kStrayParameter = "xsl:with-param is not allowed in this position in the stylesheet";
 
 constexpr auto kSetsNeverStarted = std::numeric_limits<xalanc::XalanSize_t>::max();
+constexpr auto kSetsAllDone = kSetsNeverStarted - 1;
 
 /// The library takes the string value of a tree by recursion.
 constexpr int kMaxFragmentDepth = 10000;
@@ -181,7 +182,7 @@ void ExecutionContext::pushSkipElementAttributes(bool nameIsIllegal)
 {
     Base::pushSkipElementAttributes(nameIsIllegal);
     if (nameIsIllegal) {
-        createUseAttributeSetIndexesOnStack();
+        Base::createUseAttributeSetIndexesOnStack();
         getUseAttributeSetIndexes().attributeSetNameIndex = kSetsNeverStarted;
     }
 }
@@ -192,6 +193,14 @@ bool ExecutionContext::popSkipElementAttributes()
     if (nameWasIllegal)
         popUseAttributeSetIndexesFromStack();
     return nameWasIllegal;
+}
+
+// An xsl:copy of the root has no use for attribute sets, but would run all but the first in the midst of its content.
+void ExecutionContext::createUseAttributeSetIndexesOnStack()
+{
+    Base::createUseAttributeSetIndexesOnStack();
+    if (isElement(getInvoker(), Token::ELEMNAME_COPY) && getCurrentNode()->getNodeType() != XalanNode::ELEMENT_NODE)
+        getUseAttributeSetIndexes().attributeSetNameIndex = kSetsAllDone;
 }
 
 ExecutionContext::UseAttributeSetIndexes& ExecutionContext::getUseAttributeSetIndexes()

@@ -48,6 +48,7 @@ public:
     // Some faulty stylesheets would leave the engine's stacks out of step.
     void pushSkipElementAttributes(bool nameIsIllegal) override;
     bool popSkipElementAttributes() override;
+    void createUseAttributeSetIndexesOnStack() override;
     UseAttributeSetIndexes& getUseAttributeSetIndexes() override;
     void beginParams() override;
     void endParams() override;
