@@ -12,17 +12,14 @@ namespace markup {
 
 namespace {
 
+using ascii::isOneOf;
+
 constexpr std::size_t kErrorBufferSize = 256;
 
 constexpr std::size_t kMaxPlainPattern = 64;
 constexpr std::size_t kMaxPlainSubject = 160;
 constexpr int kMaxPlainOperators = 8;
 constexpr int kMaxPlainRepeatedGroups = 2;
-
-bool isOneOf(char c, std::string_view set)
-{
-    return set.find(c) != set.npos;
-}
 
 /// Whether `text` begins with a back-reference, a word boundary, a repeated repetition, a counted group, or a count
 /// above nine.

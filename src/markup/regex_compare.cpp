@@ -53,7 +53,7 @@ std::string EscapeChars(std::string_view text, bool utf8)
         return VCX::Utils::utf8_escape_chars(text, kSpecialCharacters);
     std::string escaped;
     for (const char c : text) {
-        if (kSpecialCharacters.find(c) != std::string_view::npos)
+        if (ascii::isOneOf(c, kSpecialCharacters))
             escaped += '\\';
         escaped += c;
     }

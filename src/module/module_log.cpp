@@ -16,8 +16,7 @@ constexpr std::string_view kMask = "***";
 
 bool isSecret(std::string_view name)
 {
-    return std::ranges::any_of(kSecretHeaders,
-                               [&](std::string_view secret) { return ascii::equalsIgnoreCase(name, secret); });
+    return ascii::isAmongIgnoreCase(name, kSecretHeaders);
 }
 
 void write(std::string_view text)

@@ -2,6 +2,7 @@
 
 #include "pyemul/python.h"
 #include "utils/ascii.h"
+#include "utils/split.h"
 
 #include <algorithm>
 #include <optional>
@@ -64,13 +65,7 @@ private:
         return true;
     }
 
-    bool skip(char code)
-    {
-        if (!m_format.starts_with(code))
-            return false;
-        m_format.remove_prefix(1);
-        return true;
-    }
+    bool skip(char code) { return takeChar(m_format, code); }
 
     template <class T>
     bool store(T converted)

@@ -20,13 +20,11 @@ std::string rfc1738_unescape(std::string_view text)
     std::string result;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const bool escape = text[at] == '%' && at + 2 < text.size();
-        const int high = escape ? ascii::hexValue(text[at + 1]) : -1;
-        const int low = escape ? ascii::hexValue(text[at + 2]) : -1;
-        if (high < 0 || low < 0) {
-            result += text[at];
-        } else {
-            result += static_cast<char>(high * 16 + low);
+        if (const auto byte = escape ? ascii::hexByte(text[at + 1], text[at + 2]) : std::nullopt) {
+            result += static_cast<char>(*byte);
             at += 2;
+        } else {
+            result += text[at];
         }
     }
     return result;

@@ -5,7 +5,10 @@
 #include "common/util/int32.h"
 
 #include <algorithm>
+#include <charconv>
+#include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +49,11 @@ constexpr char toUpper(char c)
     return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+constexpr bool isOneOf(char c, std::string_view set)
+{
+    return set.find(c) != set.npos;
+}
+
 /// 0 to 15, or -1 for anything but a hexadecimal digit.
 constexpr int hexValue(char c)
 {
@@ -53,6 +61,21 @@ constexpr int hexValue(char c)
         return c - '0';
     const char lower = toLower(c);
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+/// The byte that two hexadecimal digits spell; nothing unless both are such digits.
+constexpr std::optional<uint8_t> hexByte(char high, char low)
+{
+    if (hexValue(high) < 0 || hexValue(low) < 0)
+        return std::nullopt;
+    return static_cast<uint8_t>(hexValue(high) * 16 + hexValue(low));
+}
+
+/// Appends two lower-case hexadecimal digits.
+inline void appendHex(std::string& text, unsigned char byte)
+{
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    text += {kDigits[byte / 16], kDigits[byte % 16]};
 }
 
 inline std::string lowered(std::string_view text)
@@ -72,6 +95,12 @@ inline std::string uppered(std::string_view text)
 constexpr bool equalsIgnoreCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, {}, toLower, toLower);
+}
+
+template <class Words>
+constexpr bool isAmongIgnoreCase(std::string_view word, const Words& words)
+{
+    return std::ranges::any_of(words, [word](std::string_view other) { return equalsIgnoreCase(word, other); });
 }
 
 constexpr bool startsWithIgnoreCase(std::string_view text, std::string_view prefix)
@@ -132,6 +161,16 @@ constexpr ParsedInt parseInt32(std::string_view text)
     if (at == firstDigit)
         return {};
     return {saturateToInt32(negative ? -magnitude : magnitude), at};
+}
+
+/// The value of a text that is nothing but digits; nothing for any other, and for one that does not fit.
+template <std::unsigned_integral Number>
+std::optional<Number> parseDigits(std::string_view digits, int base = 10)
+{
+    Number value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto result = std::from_chars(digits.data(), end, value, base);
+    return result.ec == std::errc() && result.ptr == end ? std::optional(value) : std::nullopt;
 }
 
 } // namespace ascii

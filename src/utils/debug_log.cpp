@@ -4,6 +4,7 @@
 #include "common/util/invariant.h"
 #include "utils/ascii.h"
 #include "utils/format.h"
+#include "utils/split.h"
 
 #include <algorithm>
 #include <bitset>
@@ -72,15 +73,6 @@ std::optional<DebugSection> findSection(std::string_view word)
             return static_cast<DebugSection>(section);
     }
     return std::nullopt;
-}
-
-std::string_view takeWord(std::string_view& text)
-{
-    constexpr std::string_view separators = " \t\r\n";
-    text = ascii::trimLeft(text, separators);
-    const std::string_view word = text.substr(0, text.find_first_of(separators));
-    text.remove_prefix(word.size());
-    return word;
 }
 
 /// Where the next host may begin. A fragment is logged without its scheme, so one may also follow "REQUEST=".
@@ -183,7 +175,7 @@ int debugArg(DebugSection section, DebugLevel level)
 void debugModifyConfig(std::string_view sections, DebugLevel level)
 {
     std::bitset<kNamedSections> named;
-    for (std::string_view word; !(word = takeWord(sections)).empty();) {
+    for (std::string_view word; !(word = takeWord(sections, " \t\r\n")).empty();) {
         const std::optional<DebugSection> section = findSection(word);
         if (!section) {
             std::fprintf(stderr, "debuglog - unknown section %.*s\n", FORMAT_VIEW(word));

@@ -13,3 +13,8 @@ inline std::size_t findLinear(std::string_view text, std::string_view word)
     const void* found = memmem(text.data(), text.size(), word.data(), word.size());
     return found ? static_cast<const char*>(found) - text.data() : text.npos;
 }
+
+inline bool containsLinear(std::string_view text, std::string_view word)
+{
+    return findLinear(text, word) != text.npos;
+}

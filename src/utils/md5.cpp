@@ -1,6 +1,7 @@
 #include "utils/md5.h"
 
 #include "common/util/invariant.h"
+#include "utils/ascii.h"
 
 #include <istream>
 #include <openssl/evp.h>
@@ -102,10 +103,9 @@ std::string MD5::hex_digest() const
 {
     if (!requireFinalized("hex_digest"))
         return {};
-    constexpr std::string_view digits = "0123456789abcdef";
     std::string text;
     for (const unsigned char byte : m_digest)
-        text += {digits[byte >> 4], digits[byte & 0xF]};
+        ascii::appendHex(text, byte);
     return text;
 }
 

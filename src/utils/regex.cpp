@@ -1,6 +1,7 @@
 #include "utils/regex.h"
 
 #include "common/util/invariant.h"
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -16,7 +17,8 @@ constexpr uint32_t kLibraryMatchLimit = 10'000'000;
 constexpr uint64_t kBytesPerStep = 4096;
 constexpr uint64_t kPassesOverSubject = 64;
 
-/// Each place to backtrack to holds a copy of every group, so a budget also bounds the memory: a kibibyte for each step.
+/// Each place to backtrack to holds a copy of every group, so a budget also bounds the memory: a kibibyte for each
+/// step.
 constexpr uint32_t kSmallestHeapKiB = 64 * 1024;
 
 struct Budget {
@@ -53,8 +55,7 @@ std::size_t classEscapeLength(std::string_view text)
         return through(":]");
     if (text.starts_with("\\p{") || text.starts_with("\\P{"))
         return through("}");
-    const bool isClass =
-        text.size() > 1 && text[0] == '\\' && std::string_view("dDsSwWhHvV").find(text[1]) != text.npos;
+    const bool isClass = text.size() > 1 && text[0] == '\\' && ascii::isOneOf(text[1], "dDsSwWhHvV");
     return isClass ? 2 : 0;
 }
 

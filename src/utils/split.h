@@ -2,6 +2,8 @@
 
 // Cutting a text at a separator. The pieces are views of the text.
 
+#include "utils/ascii.h"
+
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -17,6 +19,29 @@ constexpr SplitText splitAtFirst(std::string_view text, char separator)
     if (at == text.npos)
         return {text, std::nullopt};
     return {text.substr(0, at), text.substr(at + 1)};
+}
+
+/// Takes `c` off the front of `text`; false when it does not stand there.
+constexpr bool takeChar(std::string_view& text, char c)
+{
+    const bool found = text.starts_with(c);
+    text.remove_prefix(found ? 1 : 0);
+    return found;
+}
+
+/// Takes what stands before the first of `stops` off the front of `text`.
+constexpr std::string_view takeUntil(std::string_view& text, std::string_view stops)
+{
+    const std::string_view taken = text.substr(0, text.find_first_of(stops));
+    text.remove_prefix(taken.size());
+    return taken;
+}
+
+/// The same, after skipping any leading `separators`. Empty when no word is left.
+constexpr std::string_view takeWord(std::string_view& text, std::string_view separators)
+{
+    text = ascii::trimLeft(text, separators);
+    return takeUntil(text, separators);
 }
 
 /// `for (std::string_view piece : Pieces(text, ';'))`: n separators give n + 1 pieces, empty ones included.

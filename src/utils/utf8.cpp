@@ -190,7 +190,7 @@ std::string utf8_escape_chars(std::string_view text, std::string_view characters
     std::string escaped;
     for (Reader reader(text); !reader.atEnd(); reader.advance()) {
         const int32_t codePoint = reader.codePoint();
-        if (codePoint > 0 && codePoint < 0x80 && characters.find(static_cast<char>(codePoint)) != characters.npos)
+        if (codePoint > 0 && codePoint < 0x80 && ascii::isOneOf(static_cast<char>(codePoint), characters))
             escaped += '\\';
         escaped += reader.bytes();
     }

@@ -67,11 +67,6 @@ int compare(DObject& lhs, DObject& rhs)
     return Python::Object_Compare(lhs.str().get(), rhs.str().get());
 }
 
-bool contains(std::string_view subject, std::string_view part)
-{
-    return findLinear(subject, part) != subject.npos;
-}
-
 bool matchesRegex(const markup::RegexTest& test, ESIProcessor& processor, NamespaceContext& scope)
 {
     if (!test.literal)
@@ -97,7 +92,7 @@ Ref<DObject> testTexts(const RelationalExpression& node, DObject& lhs, DObject& 
     if (!subject || !pattern)
         return nullptr;
     if (node.getOp() == Operator::Has)
-        return truth(contains(subject->view(), pattern->view()));
+        return truth(containsLinear(subject->view(), pattern->view()));
 
     const markup::RegexTest test{.subject = subject->view(),
                                  .pattern = pattern->view(),

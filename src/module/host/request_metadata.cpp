@@ -2,6 +2,7 @@
 
 #include "module/module_log.h"
 #include "utils/ascii.h"
+#include "utils/split.h"
 
 #include <span>
 
@@ -76,16 +77,14 @@ void parseDebugHeaders(std::string_view header, MetadataList& metadata)
 /// Fills `bytes` from the first word of `text`, which must be just that many pairs of digits, and moves past it.
 bool readHexWord(std::string_view& text, std::span<uint8_t> bytes, const char* partName)
 {
-    text = ascii::trimLeft(text);
-    const std::string_view word = text.substr(0, text.find_first_of(ascii::kSpaces));
+    const std::string_view word = takeWord(text, ascii::kSpaces);
     if (word.size() != 2 * bytes.size() || std::ranges::any_of(word, [](char c) { return ascii::hexValue(c) < 0; })) {
         ESI_LOG("metadata: fp-auth-key[-alt] must have %zu hex digits for the %s: '***'\\n", 2 * bytes.size(),
                 partName);
         return false;
     }
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(ascii::hexValue(word[2 * i]) * 16 + ascii::hexValue(word[2 * i + 1]));
-    text.remove_prefix(word.size());
+        bytes[i] = *ascii::hexByte(word[2 * i], word[2 * i + 1]);
     return true;
 }
 

@@ -70,11 +70,8 @@ void HeaderTable::clearConnectionTokens()
     constexpr std::string_view kSeparators = ", \t";
     std::set<std::string> tokens;
     for (std::string_view list : getAll("Connection")) {
-        while (!(list = ascii::trimLeft(list, kSeparators)).empty()) {
-            const std::string_view token = list.substr(0, list.find_first_of(kSeparators));
+        for (std::string_view token; !(token = takeWord(list, kSeparators)).empty();)
             tokens.insert(ascii::lowered(token));
-            list.remove_prefix(token.size());
-        }
     }
     remove("Proxy-Connection");
     remove("Connection");

@@ -8,11 +8,11 @@
 #include "utils/format.h"
 #include "utils/split.h"
 
-#include <charconv>
-
 namespace {
 
 constexpr std::string_view MOD_FRAG_VERSION = "mod_frag 5.3.1.0 for ESI 5.3 build date: Apr 29 2008";
+
+constexpr std::string_view kDateHeaders[] = {"Date", "Last-Modified", "Expires"};
 
 constexpr std::size_t kLongestStatusLine = 8191;
 constexpr std::size_t kLongestHeaderBlock = 256 * 1024;
@@ -41,26 +41,12 @@ bool looksLikeStatusLine(std::string_view line)
                               [](char wanted, char c) { return wanted == '#' ? ascii::isDigit(c) : c == wanted; });
 }
 
-std::optional<std::size_t> parseSize(std::string_view digits, int base)
-{
-    std::size_t size = 0;
-    const char* end = digits.data() + digits.size();
-    const auto result = std::from_chars(digits.data(), end, size, base);
-    return result.ec == std::errc() && result.ptr == end ? std::optional(size) : std::nullopt;
-}
-
 std::optional<std::size_t> contentLengthOf(const HeaderTable& headers)
 {
     const auto values = headers.getAll("Content-Length");
     const bool unanimous =
         !values.empty() && std::ranges::adjacent_find(values, std::ranges::not_equal_to()) == values.end();
-    return unanimous ? parseSize(values.front(), 10) : std::nullopt;
-}
-
-bool isDateHeader(std::string_view name)
-{
-    return ascii::equalsIgnoreCase(name, "Date") || ascii::equalsIgnoreCase(name, "Last-Modified")
-        || ascii::equalsIgnoreCase(name, "Expires");
+    return unanimous ? ascii::parseDigits<std::size_t>(values.front()) : std::nullopt;
 }
 
 /// Rewrites the two obsolete forms of a date; any other text stays.
@@ -171,7 +157,7 @@ void OriginResponse::adjustHeaders()
     m_head.headers.clearConnectionTokens();
     m_head.headers.add("ZRS-Version", MOD_FRAG_VERSION);
     for (auto& field : m_head.headers) {
-        if (isDateHeader(field.name))
+        if (ascii::isAmongIgnoreCase(field.name, kDateHeaders))
             ap_proxy_date_canon(field.value);
     }
 }
@@ -241,7 +227,8 @@ std::size_t OriginResponse::readChunkSize()
     const bool followsAChunk = m_bodyBytesRead > 0;
     if (followsAChunk && !readWholeLine(allowance, deadline).empty())
         throw readError();
-    const auto size = parseSize(ascii::trim(splitAtFirst(readWholeLine(allowance, deadline), ';').before), 16);
+    const std::string_view digits = ascii::trim(splitAtFirst(readWholeLine(allowance, deadline), ';').before);
+    const auto size = ascii::parseDigits<std::size_t>(digits, 16);
     if (!size)
         throw readError();
     return *size;

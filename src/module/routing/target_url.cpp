@@ -5,8 +5,6 @@
 #include "utils/ascii.h"
 #include "utils/split.h"
 
-#include <charconv>
-
 namespace {
 
 constexpr std::string_view kSchemeEnd = "://";
@@ -22,13 +20,6 @@ bool isValidHost(std::string_view host)
         return host.size() > 2 && host.find_first_not_of("0123456789abcdef:.", 1) == host.size() - 1;
     return !host.empty()
         && std::ranges::all_of(host, [](char c) { return ascii::isAlnum(c) || c == '.' || c == '-' || c == '_'; });
-}
-
-bool readPort(std::string_view digits, uint16_t& port)
-{
-    const char* end = digits.data() + digits.size();
-    const auto result = std::from_chars(digits.data(), end, port);
-    return result.ec == std::errc() && result.ptr == end;
 }
 
 /// Where the authority of an absolute URL begins, or npos.
@@ -74,8 +65,10 @@ std::optional<TargetUrl> splitTargetUrl(std::string_view url)
     TargetUrl result{secure, ascii::lowered(authority.substr(0, colon)), defaultPort(secure), originFormOf(url)};
     const std::string_view digits = authority.substr(std::min(colon + 1, authority.size()));
     result.namesPort = !digits.empty();
-    if (!isValidHost(result.host) || (result.namesPort && !readPort(digits, result.port)))
+    const std::optional<uint16_t> port = result.namesPort ? ascii::parseDigits<uint16_t>(digits) : result.port;
+    if (!isValidHost(result.host) || !port)
         return std::nullopt;
+    result.port = *port;
     return result;
 }
 

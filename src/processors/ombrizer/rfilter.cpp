@@ -25,8 +25,7 @@ void RFilter::addIgnoredSections(std::string_view list)
 
 bool RFilter::isIgnoredTag(std::string_view tag) const
 {
-    return std::ranges::any_of(m_ignoredTags,
-                               [&](std::string_view name) { return ascii::equalsIgnoreCase(name, tag); });
+    return ascii::isAmongIgnoreCase(tag, m_ignoredTags);
 }
 
 bool RFilter::isMatchPossible(const RewritePlace& place) const

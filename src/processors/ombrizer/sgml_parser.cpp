@@ -1,40 +1,24 @@
 #include "processors/ombrizer/sgml_parser.h"
 
 #include "utils/ascii.h"
-
-#include <algorithm>
+#include "utils/split.h"
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\n\r";
 constexpr std::string_view kBlanksAndEquals = " \t\n\r=";
 
-/// Takes the text before the first of `stops` off the front of `text`.
-std::string_view takeUntil(std::string_view& text, std::string_view stops)
-{
-    const std::string_view taken = text.substr(0, text.find_first_of(stops));
-    text.remove_prefix(taken.size());
-    return taken;
-}
-
 void skipBlanks(std::string_view& text)
 {
     text = ascii::trimLeft(text, kBlanks);
 }
 
-bool skip(std::string_view& text, char c)
-{
-    const bool found = text.starts_with(c);
-    text.remove_prefix(found);
-    return found;
-}
-
 std::string_view takeValue(std::string_view& text)
 {
     for (const char quote : {'"', '\''}) {
-        if (skip(text, quote)) {
+        if (takeChar(text, quote)) {
             const std::string_view value = takeUntil(text, {&quote, 1});
-            skip(text, quote);
+            takeChar(text, quote);
             return value;
         }
     }
@@ -45,7 +29,7 @@ attr_t takeAttribute(std::string_view& text)
 {
     attr_t attribute{takeUntil(text, kBlanksAndEquals)};
     skipBlanks(text);
-    if (skip(text, '=')) {
+    if (takeChar(text, '=')) {
         skipBlanks(text);
         attribute.value = takeValue(text);
     }
@@ -90,7 +74,7 @@ void CSGMLParser::addOpaqueTag(std::string_view name)
 
 bool CSGMLParser::isOpaqueTag(std::string_view name) const
 {
-    return std::ranges::any_of(m_opaqueTags, [&](std::string_view tag) { return ascii::equalsIgnoreCase(tag, name); });
+    return ascii::isAmongIgnoreCase(name, m_opaqueTags);
 }
 
 void CSGMLParser::enterOpaqueElement(std::string_view name)

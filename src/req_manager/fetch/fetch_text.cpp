@@ -93,8 +93,8 @@ private:
     void copyClientHeaders()
     {
         const auto passes = [this](HeaderId id, std::string_view name) {
-            const auto isNamed = [&](std::string_view other) { return ascii::equalsIgnoreCase(name, other); };
-            return isHeaderName(name) && !m_commands.removes(name) && std::ranges::none_of(kClientOnlyHeaders, isNamed)
+            return isHeaderName(name) && !m_commands.removes(name)
+                && !ascii::isAmongIgnoreCase(name, kClientOnlyHeaders)
                 && (id != HeaderId::Debug || !m_clientDebugHeader.empty());
         };
         const std::string block = m_page.clientRequest.cloneHeaders(false, false, passes);

@@ -1,12 +1,11 @@
 #include "req_manager/http/header_line.h"
 
 #include "utils/ascii.h"
-#include "utils/format.h"
 
 bool isHeaderName(std::string_view name)
 {
     constexpr std::string_view kPunctuation = "!#$%&'*+-.^_`|~";
-    const auto isTokenByte = [&](char c) { return ascii::isAlnum(c) || kPunctuation.find(c) != kPunctuation.npos; };
+    const auto isTokenByte = [&](char c) { return ascii::isAlnum(c) || ascii::isOneOf(c, kPunctuation); };
     return !name.empty() && std::ranges::all_of(name, isTokenByte);
 }
 
@@ -23,7 +22,7 @@ std::string onRequestLine(std::string_view target)
     std::string text;
     for (const char c : target) {
         if (isBlankOrControl(c))
-            text += formatText("%%%02x", c);
+            ascii::appendHex(text += '%', c);
         else
             text += c;
     }

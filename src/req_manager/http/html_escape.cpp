@@ -3,7 +3,6 @@
 #include "utils/ascii.h"
 #include "utils/markup_escape.h"
 
-#include <charconv>
 #include <optional>
 
 namespace {
@@ -45,11 +44,7 @@ constexpr std::size_t kMaxNameLength = 6;
 /// The value of one to `maxDigits` digits with nothing after them.
 std::optional<int> readDigits(std::string_view digits, int base, std::size_t maxDigits)
 {
-    unsigned value = 0;
-    const char* end = digits.data() + digits.size();
-    if (digits.empty() || digits.size() > maxDigits || std::from_chars(digits.data(), end, value, base).ptr != end)
-        return std::nullopt;
-    return static_cast<int>(value);
+    return digits.size() <= maxDigits ? ascii::parseDigits<uint16_t>(digits, base) : std::nullopt;
 }
 
 /// `number` is what follows the '#'.

@@ -1,5 +1,7 @@
 #include "req_manager/url/authority.h"
 
+#include "utils/split.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,13 +14,6 @@ std::string_view takeField(std::string_view& text)
     return field;
 }
 
-bool takeSeparator(std::string_view& text, char separator)
-{
-    const bool found = text.starts_with(separator);
-    text.remove_prefix(found ? 1 : 0);
-    return found;
-}
-
 } // namespace
 
 Authority::Authority(std::string_view text)
@@ -26,12 +21,12 @@ Authority::Authority(std::string_view text)
 {
     const auto takeHostAndPort = [this] {
         host = takeField(rest);
-        port = takeSeparator(rest, ':') ? std::optional(takeField(rest)) : std::nullopt;
+        port = takeChar(rest, ':') ? std::optional(takeField(rest)) : std::nullopt;
     };
 
     // A name and a password look like a host and a port until the '@' shows up.
     takeHostAndPort();
-    if (takeSeparator(rest, '@')) {
+    if (takeChar(rest, '@')) {
         login = text.substr(0, text.size() - rest.size() - 1);
         takeHostAndPort();
     }

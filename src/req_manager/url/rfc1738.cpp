@@ -13,7 +13,7 @@ public:
     constexpr explicit KeptBytes(std::string_view punctuation)
     {
         for (char c = 0; c < '\x7f'; ++c)
-            m_kept[static_cast<unsigned char>(c)] = ascii::isAlnum(c) || punctuation.find(c) != punctuation.npos;
+            m_kept[static_cast<unsigned char>(c)] = ascii::isAlnum(c) || ascii::isOneOf(c, punctuation);
     }
 
     constexpr bool contains(char c) const { return m_kept[static_cast<unsigned char>(c)]; }
@@ -29,15 +29,13 @@ constexpr KeptBytes kLegacySafe("!*+,-._");
 
 std::string escape(std::string_view text, const KeptBytes& kept)
 {
-    constexpr std::string_view kHexDigits = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
     for (const char c : ascii::upToNul(text)) {
-        const auto byte = static_cast<unsigned char>(c);
         if (kept.contains(c))
             escaped += c;
         else
-            escaped += {'%', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+            ascii::appendHex(escaped += '%', c);
     }
     return escaped;
 }

@@ -1,6 +1,7 @@
 #include "req_manager/url/uri_parser.h"
 
 #include "req_manager/diagnostics/tsi_debug.h"
+#include "req_manager/http/header_line.h"
 #include "req_manager/http/http_headers.h"
 #include "req_manager/url/authority.h"
 #include "server_core/metadata.h"
@@ -28,7 +29,7 @@ void report(TsiDebug* messages, const std::string& uri)
 
 bool needsEscape(char c)
 {
-    return static_cast<unsigned char>(c) <= ' ' || c == '\x7f' || c == '#';
+    return isBlankOrControl(c) || c == '#';
 }
 
 /// Through the last '/'; empty when there is none.

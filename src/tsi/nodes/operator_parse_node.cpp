@@ -108,11 +108,6 @@ Ref<DObject> calculate(Operator op, DObject* left, DObject* right)
     }
 }
 
-bool contains(std::string_view text, std::string_view part)
-{
-    return findLinear(text, part) != text.npos;
-}
-
 void storeCaptures(TsiNameSpace& ns, std::string_view variable, const std::vector<Ref<DString>>& captures)
 {
     ns.remove(variable);
@@ -199,7 +194,7 @@ Truth OperatorParseNode::testText(TsiNameSpace& ns, TSIProcessor& page)
     if (!page.mayContinue())
         return Truth::False;
     if (m_operator == Has)
-        return truthOf(contains(ascii::upToNul(textOf(subject.get())), ascii::upToNul(textOf(pattern.get()))));
+        return truthOf(containsLinear(ascii::upToNul(textOf(subject.get())), ascii::upToNul(textOf(pattern.get()))));
     return regExCompare(textOf(subject.get()), textOf(pattern.get()), ns, page);
 }
 
