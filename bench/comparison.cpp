@@ -2,7 +2,7 @@
 
 #include "esi/esi.h"
 #include "processors/processors.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
 #include "req_manager/xsltprocessor/xslt.h"
 #include "tsi/first_engine.h"
 

@@ -15,11 +15,6 @@ constexpr char kRanSuccessfully[] = "[2004]: Your code ran successfully.\n";
 constexpr char kDidNotRunSuccessfully[] = "[2005]: Your code did not run successfully.\n";
 constexpr char kFailedFetching[] = "[2006]: Line %d. Failed fetching fragment \"%.*s\".\n";
 
-bool isRedirect(int status)
-{
-    return status == HttpStatus::MovedPermanently || status == HttpStatus::MovedTemporarily;
-}
-
 } // namespace
 
 void PageProcessor::readFromCorvoAsync(const char* engineName)
@@ -88,7 +83,7 @@ bool PageProcessor::judgeChild(RequestManager& child, int line, std::string_view
         return true;
 
     const bool legacy = isMetadataOn(Metadata::LegacyExceptionHandling);
-    if (answer == HttpStatus::Unauthorized || (isRedirect(answer) && !legacy)) {
+    if (answer == HttpStatus::Unauthorized || (HttpStatus::isRedirect(answer) && !legacy)) {
         moveHdrsToRoot(child.responseHeaders());
         if (status() == HttpStatus::Ok)
             setStatus(answer);
@@ -156,7 +151,7 @@ void PageProcessor::postSerializeOutputCheck()
 void PageProcessor::settleRootOutput()
 {
     if (debug().isDebugging()) {
-        if (isRedirect(status()) && !isMetadataOn(Metadata::EsidOverridesRedirect))
+        if (HttpStatus::isRedirect(status()) && !isMetadataOn(Metadata::EsidOverridesRedirect))
             return passStatusThrough();
         m_iError = false;
         return keepDebugOutput();

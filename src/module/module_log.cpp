@@ -1,5 +1,7 @@
 #include "module/module_log.h"
 
+#include "module/proxy/message_head.h"
+#include "req_manager/http/header_fields.h"
 #include "utils/ascii.h"
 #include "utils/buffer_stack.h"
 #include "utils/debug_log.h"
@@ -12,7 +14,6 @@ namespace {
 
 constexpr std::string_view kSecretHeaders[] = {"Authorization", "Proxy-Authorization", "Cookie", "Set-Cookie",
                                                "X-Ombrix-Debug"};
-constexpr std::string_view kMask = "***";
 
 bool isSecret(std::string_view name)
 {
@@ -27,7 +28,8 @@ void write(std::string_view text)
 /// A fetch repeats its include's header commands, values and all, in lines of this header.
 bool repeatsASecret(std::string_view name, std::string_view value)
 {
-    return name == "X-Ombrix-MD-Component3" && std::ranges::any_of(kSecretHeaders, [&](std::string_view secret) {
+    return name == headerField(HeaderId::MdComponent3).name
+        && std::ranges::any_of(kSecretHeaders, [&](std::string_view secret) {
                return ascii::findIgnoreCase(value, "<name>" + std::string(secret)) != value.npos;
            });
 }
@@ -38,7 +40,7 @@ std::string maskedHead(std::string_view head)
     for (const std::string_view line : Pieces(head, '\n')) {
         const auto [name, value] = splitAtFirst(line, ':');
         if (value && (isSecret(name) || repeatsASecret(name, *value)))
-            text.append(name).append(": ").append(kMask).append(line.ends_with('\r') ? "\r\n" : "\n");
+            text.append(name).append(": ").append(kMaskedSecret).append(line.ends_with('\r') ? "\r\n" : "\n");
         else
             text.append(line).append("\n");
     }
@@ -60,7 +62,7 @@ void esi_logBS(const char* title, std::string_view message)
 {
     if (!logging_enabled)
         return;
-    const std::string_view head = message.substr(0, message.find("\r\n\r\n"));
+    const std::string_view head = message.substr(0, message.find(kEndOfHead));
     write((title + maskedHead(head)).append(message.substr(head.size())).append("\n\n"));
 }
 
@@ -84,5 +86,5 @@ void esi_logPiece(std::string_view piece)
 
 std::string_view loggableValue(std::string_view name, std::string_view value)
 {
-    return isSecret(name) ? kMask : value;
+    return isSecret(name) ? kMaskedSecret : value;
 }

@@ -6,7 +6,7 @@
 #include "module/proxy/client_response.h"
 #include "module/proxy/origin_exchange.h"
 #include "module/teamsite.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
 #include "utils/ascii.h"
 #include "utils/format.h"
 

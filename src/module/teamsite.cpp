@@ -1,7 +1,7 @@
 #include "module/teamsite.h"
 
 #include "common/util/immortal.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
 #include "utils/ascii.h"
 
 #include <cstdio>

@@ -66,7 +66,7 @@ std::optional<std::string_view> parseSectionHeader(std::string_view line, int li
 /// Keeps the secrets among the settings out of the log.
 const char* shownValue(const std::string& name, const std::string& value)
 {
-    return name == "debug_marker" || name == "debug_cookie" ? "***" : value.c_str();
+    return name == "debug_marker" || name == "debug_cookie" ? kMaskedSecret : value.c_str();
 }
 
 } // namespace

@@ -125,7 +125,7 @@ std::string maskUrlPasswords(std::string_view text)
         const std::size_t at = authority.rfind('@');
         const std::size_t colon = authority.find(':');
         if (at != text.npos && colon < at)
-            masked.append(authority.substr(0, colon)).append(":***").append(authority.substr(at));
+            masked.append(authority.substr(0, colon + 1)).append(kMaskedSecret).append(authority.substr(at));
         else
             masked += authority;
         text.remove_prefix(authority.size());

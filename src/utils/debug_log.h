@@ -76,6 +76,9 @@ void debugDisable();
 /// "critical" to "verbose" in any case; anything else is `None`.
 DebugLevel parseDebugLevelStringToInt(std::string_view word);
 
+/// What every log shows in place of a password, a cookie or another secret.
+constexpr const char* kMaskedSecret = "***";
+
 /// `text` with asterisks for the password of each "user:password@" that begins it or follows "//" or "REQUEST=".
 std::string maskUrlPasswords(std::string_view text);
 

@@ -2,7 +2,7 @@
 
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "req_manager/http/http_headers.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
 #include "server_core/icap_info.h"
 
 #include <algorithm>

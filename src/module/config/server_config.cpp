@@ -18,9 +18,9 @@ void inherit(std::vector<Entry>& own, const std::vector<Entry>& base)
 
 } // namespace
 
-proxy_server_conf mergeServerConfig(const proxy_server_conf& base, const proxy_server_conf& override)
+proxy_server_conf mergeServerConfig(const proxy_server_conf& base, const proxy_server_conf& virtualHost)
 {
-    proxy_server_conf merged = override;
+    proxy_server_conf merged = virtualHost;
     merged.routes.insert(merged.routes.begin(), base.routes.begin(), base.routes.end());
     inherit(merged.debugging, base.debugging);
     inherit(merged.logging, base.logging);

@@ -36,4 +36,4 @@ struct proxy_server_conf {
 
 /// A virtual host's configuration over the main server's. Its routes follow the main server's; any other list that
 /// it has replaces the main server's.
-proxy_server_conf mergeServerConfig(const proxy_server_conf& base, const proxy_server_conf& override);
+proxy_server_conf mergeServerConfig(const proxy_server_conf& base, const proxy_server_conf& virtualHost);

@@ -5,7 +5,8 @@
 #include "module/proxy/client_response.h"
 #include "module/proxy/proxy_error.h"
 #include "module/teamsite.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
+#include "req_manager/url/authority.h"
 #include "utils/ascii.h"
 #include "utils/format.h"
 #include "utils/split.h"
@@ -95,7 +96,7 @@ private:
                            || (besideTheTemplate ? m_page.exchange.destination() : m_page.route.destination).secure);
     }
 
-    std::string absoluteUrl(bool secure) { return (secure ? "https://" : "http://") + m_exchange.documentName(); }
+    std::string absoluteUrl(bool secure) { return schemePrefix(secure) + m_exchange.documentName(); }
 
     TargetUrl route(const std::string& url)
     {

@@ -13,7 +13,7 @@ namespace {
 
 /// Fetched fragments wait until nothing is left to fetch, so that one wake-up of the worker serves them all;
 /// but not once they hold this many bytes.
-constexpr int64_t kMostBytesHeldBack = 256 * 1024;
+constexpr int64_t kMaxBytesHeldBack = 256 * 1024;
 
 std::string templateProcessorUrl(processorType kind)
 {
@@ -110,7 +110,7 @@ private:
         m_fetchTexts.push_back(std::move(item.buffer));
         m_bytesHeldBack += record->response ? record->response->length() : 0;
         m_fetched.push_back({item.job, std::move(record)});
-        if (m_bytesHeldBack > kMostBytesHeldBack)
+        if (m_bytesHeldBack > kMaxBytesHeldBack)
             handOverFragments();
     }
 

@@ -1,6 +1,7 @@
 #include "module/host/parse_tree_cache.h"
 
 #include "common/util/immortal.h"
+#include "module/proxy/message_head.h"
 #include "module/proxy/origin_exchange.h"
 #include "utils/format.h"
 
@@ -70,7 +71,7 @@ void consultTreeCache(icapInfo& record, const proxy_server_conf& conf, OriginExc
 {
     if (!conf.cachesTrees())
         return;
-    const std::string_view body = response.substr(response.find("\r\n\r\n"));
+    const std::string_view body = response.substr(response.find(kEndOfHead));
     std::string contentTypes;
     for (const std::string_view type : exchange.response().head().headers.getAll("Content-Type"))
         contentTypes.append(type).append("\n");

@@ -1,6 +1,7 @@
 #include "module/host/request_metadata.h"
 
 #include "module/module_log.h"
+#include "req_manager/http/header_fields.h"
 #include "utils/ascii.h"
 #include "utils/split.h"
 
@@ -93,7 +94,7 @@ bool readHexWord(std::string_view& text, std::span<uint8_t> bytes, const char* p
 std::unique_ptr<MetadataList> setRequestMetadata(const HeaderTable& requestHeaders)
 {
     auto metadata = std::make_unique<MetadataList>();
-    parseDebugHeaders(requestHeaders.get("X-Ombrix-MD-Component").value_or(""), *metadata);
+    parseDebugHeaders(requestHeaders.get(headerField(HeaderId::MdComponent).name).value_or(""), *metadata);
     return metadata;
 }
 

@@ -30,10 +30,10 @@ void* createServerConfig(apr_pool_t* pool, server_rec*)
     return adoptConfig(pool, {});
 }
 
-void* mergeConfigs(apr_pool_t* pool, void* base, void* override)
+void* mergeConfigs(apr_pool_t* pool, void* base, void* virtualHost)
 {
     return adoptConfig(
-        pool, mergeServerConfig(*static_cast<proxy_server_conf*>(base), *static_cast<proxy_server_conf*>(override)));
+        pool, mergeServerConfig(*static_cast<proxy_server_conf*>(base), *static_cast<proxy_server_conf*>(virtualHost)));
 }
 
 /// We split the arguments ourselves: Apache would take an empty one for a missing one.

@@ -1,6 +1,7 @@
 #include "module/proxy/client_response.h"
 
 #include "module/module_log.h"
+#include "module/proxy/message_head.h"
 #include "module/proxy/proxy_error.h"
 #include "req_manager/http/rfc1123.h"
 #include "utils/format.h"
@@ -29,14 +30,13 @@ std::unique_ptr<BufferStack> createErrorBS(std::string_view status)
 
 void sendResponse(ClientRequest& client, const BufferStack* response)
 {
-    constexpr std::string_view kEmptyLine = "\r\n\r\n";
-    const int headLength = response ? response->strstr(kEmptyLine) : BufferStack::kNotFound;
+    const int headLength = response ? response->strstr(kEndOfHead) : BufferStack::kNotFound;
     if (headLength == BufferStack::kNotFound) {
         ESI_LOG("Received a NULL response BufferStack\n");
         return sendResponse(client, createErrorBS("400 Bad Request").get());
     }
     sendHead(client, MessageHead::parse(response->toString(0, headLength)));
-    client.finish(*response, headLength + static_cast<int>(kEmptyLine.size()));
+    client.finish(*response, headLength + static_cast<int>(kEndOfHead.size()));
 }
 
 void passThrough(ClientRequest& client, MessageHead head, OriginResponse& origin)

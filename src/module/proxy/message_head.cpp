@@ -1,7 +1,6 @@
 #include "module/proxy/message_head.h"
 
 #include "req_manager/http/header_line.h"
-#include "req_manager/status_codes.h"
 #include "utils/ascii.h"
 #include "utils/split.h"
 
@@ -41,9 +40,4 @@ bool MessageHead::hasContentEncoding() const
 bool MessageHead::allowsBody() const
 {
     return status != HttpStatus::NoContent && status != HttpStatus::NotModified;
-}
-
-bool MessageHead::isRedirect() const
-{
-    return status == HttpStatus::MovedPermanently || status == HttpStatus::MovedTemporarily;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "module/proxy/header_table.h"
+#include "req_manager/http/http_status.h"
+
+/// The end of the last header line, and the empty line after it.
+constexpr std::string_view kEndOfHead = "\r\n\r\n";
 
 /// The status line and the headers of a response.
 struct MessageHead {
@@ -18,10 +22,9 @@ struct MessageHead {
     bool hasContentEncoding() const;
     /// False for the statuses that never have a body.
     bool allowsBody() const;
-    /// 301 or 302.
-    bool isRedirect() const;
+    bool isRedirect() const { return HttpStatus::isRedirect(status); }
 
-    int status = 200;
+    int status = HttpStatus::Ok;
     std::string reason = "OK";
     HeaderTable headers;
 };

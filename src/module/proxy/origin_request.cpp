@@ -2,6 +2,7 @@
 
 #include "module/config/server_config.h"
 #include "module/module_log.h"
+#include "module/proxy/message_head.h"
 #include "req_manager/fetch/debug_header.h"
 #include "req_manager/http/header_line.h"
 #include "server_core/host_calls.h"
@@ -54,8 +55,7 @@ std::string linesOf(const OriginRequest& request, const std::optional<std::strin
 
 std::optional<OriginRequest> OriginRequest::parseFetch(std::string_view text)
 {
-    constexpr std::string_view kEmptyLine = "\r\n\r\n";
-    const std::string_view head = text.substr(0, text.find(kEmptyLine));
+    const std::string_view head = text.substr(0, text.find(kEndOfHead));
     const auto [requestLine, headerLines] = splitAtFirst(head, '\n');
     const auto [method, afterMethod] = splitAtFirst(requestLine, ' ');
     const auto [target, version] = splitAtFirst(afterMethod.value_or(""), ' ');
@@ -66,7 +66,7 @@ std::optional<OriginRequest> OriginRequest::parseFetch(std::string_view text)
     for (const std::string_view line : Pieces(headerLines.value_or(""), '\n'))
         request.headers.addLine(line);
     request.host = request.headers.get("Host").value_or("");
-    request.body = text.substr(std::min(head.size() + kEmptyLine.size(), text.size()));
+    request.body = text.substr(std::min(head.size() + kEndOfHead.size(), text.size()));
     return request;
 }
 

@@ -2,8 +2,8 @@
 
 #include "module/module_log.h"
 #include "module/proxy/proxy_error.h"
+#include "req_manager/http/http_status.h"
 #include "req_manager/http/rfc1123.h"
-#include "req_manager/status_codes.h"
 #include "utils/ascii.h"
 #include "utils/format.h"
 #include "utils/split.h"

@@ -2,7 +2,7 @@
 
 #include "common/util/int32.h"
 #include "module/proxy/proxy_error.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
 
 #include <netdb.h>
 #include <netinet/in.h>

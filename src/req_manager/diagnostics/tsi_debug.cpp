@@ -20,8 +20,8 @@ using Severity = TsiDebug::Severity;
 constexpr auto npos = std::string_view::npos;
 constexpr std::size_t kMinMessageBuffer = 1000;
 /// A page can repeat a message millions of times, which must fill neither the disk nor the memory.
-constexpr std::size_t kMostCollectedBytes = 1 << 20;
-constexpr std::size_t kMostSectionBytes = 64 << 20;
+constexpr std::size_t kMaxCollectedBytes = 1 << 20;
+constexpr std::size_t kMaxSectionBytes = 64 << 20;
 
 constexpr std::string_view debugWrappedTag1 =
     "\n<style>.hide {display:none;}</style>\n<SPAN class=\"hide\">\n/*********************";
@@ -114,11 +114,11 @@ void TsiDebug::addMsg(Section section, Severity severity, const char* format, ..
     va_end(arguments);
     message.resize(std::min(message.size(), std::max(kMinMessageBuffer, 2 * std::strlen(format)) - 2));
 
-    if (alwaysKept && m_text.size() < kMostCollectedBytes) {
+    if (alwaysKept && m_text.size() < kMaxCollectedBytes) {
         log(severity, message);
         m_text += message;
     }
-    if (sectionText(section).size() < kMostSectionBytes)
+    if (sectionText(section).size() < kMaxSectionBytes)
         addToSection(section, severity, message);
 }
 

@@ -44,7 +44,7 @@ void FetchProcessor::fetchURL()
     fetch->setPath(m_include.path);
     fetch->setQueryString(m_include.query);
     if (m_include.entity)
-        fetch->insert(HeaderId::ContentType, kEntityType);
+        fetch->insert(HeaderId::ContentType, kFormContentType);
     threadState().m_reqHeaders = std::move(fetch);
     initRequest();
 }

@@ -87,7 +87,7 @@ private:
         if (m_include.method != HttpMethod::Post || !m_include.entity || m_include.entity->empty())
             return;
         addHeader("Content-length", std::to_string(m_include.entity->size()));
-        addHeader("Content-type", kEntityType);
+        addHeader("Content-type", kFormContentType);
     }
 
     void copyClientHeaders()

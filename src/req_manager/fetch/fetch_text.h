@@ -8,9 +8,6 @@
 
 class HttpHeaders;
 
-/// The Content-Type of an include's entity.
-constexpr std::string_view kEntityType = "application/x-www-form-urlencoded";
-
 /// What a fetch takes from the page that it is made for.
 struct FetchingPage {
     const HttpHeaders& clientRequest;

@@ -81,6 +81,9 @@ struct HttpHeaderFieldAttrs {
 
 } // namespace VCX
 
+/// The Content-Type of a posted form, and of an include's entity.
+constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+
 const VCX::HttpHeaderFieldAttrs& headerField(HeaderId id);
 
 /// Empty for `Unknown` and `None`.

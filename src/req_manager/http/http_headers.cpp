@@ -108,7 +108,7 @@ void HttpHeaders::print() const
     for (const HeaderId id : kAllHeaderIds) {
         for (const std::string& value : retrieve(id)) {
             std::string line;
-            appendLine(line, id, holdsSecret(id) ? "***" : std::string_view(value));
+            appendLine(line, id, holdsSecret(id) ? kMaskedSecret : std::string_view(value));
             DEBUG_VERBOSE(HTTPPARSER, "%s\n", line.c_str());
         }
     }

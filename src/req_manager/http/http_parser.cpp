@@ -1,5 +1,6 @@
 #include "req_manager/http/http_parser.h"
 
+#include "req_manager/url/authority.h"
 #include "utils/ascii.h"
 #include "utils/buffer_stack.h"
 #include "utils/debug_log.h"
@@ -226,7 +227,7 @@ void HttpParser::buildUri()
 {
     if (!m_headers->has(HeaderId::Host))
         return;
-    std::string uri = m_options.httpsUri ? "https://" : "http://";
+    std::string uri = schemePrefix(m_options.httpsUri);
     uri += m_headers->getValue(HeaderId::Host);
     uri += m_headers->getPath().empty() ? std::string_view("/") : m_headers->getPath();
     m_headers->setUri(std::move(uri));

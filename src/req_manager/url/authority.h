@@ -23,5 +23,10 @@ constexpr bool isUrlSeparator(char c)
     return c == '/' || c == ':' || c == '?' || c == '@';
 }
 
+constexpr const char* schemePrefix(bool secure)
+{
+    return secure ? "https://" : "http://";
+}
+
 /// Whether the first separator of `url` is a ':'.
 bool beginsWithScheme(std::string_view url);

@@ -66,7 +66,7 @@ void populatePostDict(DDict& environment, const BufferStack& body, bool formEnco
 
 bool isFormEncoded(const HttpHeaders& request)
 {
-    return ascii::equalsIgnoreCase(request.getValue(HeaderId::ContentType), "application/x-www-form-urlencoded");
+    return ascii::equalsIgnoreCase(request.getValue(HeaderId::ContentType), kFormContentType);
 }
 
 } // namespace

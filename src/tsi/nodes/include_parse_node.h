@@ -1,7 +1,7 @@
 #pragma once
 
 #include "req_manager/fetch/include.h"
-#include "req_manager/status_codes.h"
+#include "req_manager/http/http_status.h"
 #include "tsi/nodes/bool_exp_parse_node.h"
 
 #include <optional>
