@@ -1,5 +1,6 @@
 #include "markup/page_processor.h"
 
+#include "markup/messages.h"
 #include "req_manager/request_messages.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
@@ -10,10 +11,6 @@ namespace {
 
 using Section = TsiDebug::Section;
 using Severity = TsiDebug::Severity;
-
-constexpr char kRanSuccessfully[] = "[2004]: Your code ran successfully.\n";
-constexpr char kDidNotRunSuccessfully[] = "[2005]: Your code did not run successfully.\n";
-constexpr char kFailedFetching[] = "[2006]: Line %d. Failed fetching fragment \"%.*s\".\n";
 
 } // namespace
 
@@ -90,7 +87,7 @@ bool PageProcessor::judgeChild(RequestManager& child, int line, std::string_view
         if (!legacy)
             return true;
     }
-    debug().addMsg(Section::Eval, Severity::Warning, kFailedFetching, line, FORMAT_VIEW(url));
+    debug().addMsg(Section::Eval, Severity::Warning, Message::kFailedFetching, line, FORMAT_VIEW(url));
     return false;
 }
 
@@ -138,9 +135,9 @@ void PageProcessor::addSourceAndVariables()
 void PageProcessor::postSerializeOutputCheck()
 {
     if (m_iError)
-        debug().addMsg(Section::Eval, Severity::Error, kDidNotRunSuccessfully);
+        debug().addMsg(Section::Eval, Severity::Error, Message::kDidNotRunSuccessfully);
     else
-        debug().addMsg(Section::Eval, Severity::Info, kRanSuccessfully);
+        debug().addMsg(Section::Eval, Severity::Info, Message::kRanSuccessfully);
 
     if (debug().isDebugging())
         debug().addDebugInfo(*output(), getIncUrl(false));

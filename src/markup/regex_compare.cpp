@@ -1,5 +1,6 @@
 #include "markup/regex_compare.h"
 
+#include "markup/messages.h"
 #include "markup/posix_regex.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "server_core/metadata.h"
@@ -62,15 +63,13 @@ std::string EscapeChars(std::string_view text, bool utf8)
 
 void reportBadPattern(const RegexTest& test, const std::string& reason, TsiDebug& debug)
 {
-    debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Warning,
-                 "[2012]: Line %d. Bad regular expression \"%.*s\", %s.\n", test.line, FORMAT_VIEW(test.pattern),
-                 reason.c_str());
+    debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Warning, Message::kBadRegex, test.line,
+                 FORMAT_VIEW(test.pattern), reason.c_str());
 }
 
 RegexResult refuseMultibyte(const RegexTest& test, TsiDebug& debug)
 {
-    debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error,
-                 "[2024]: Line %d, Multibyte characters cannot be evaluated in a regular expression\n", test.line);
+    debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error, Message::kMultibyteRegex, test.line);
     return {Outcome::Refused, true};
 }
 

@@ -1,7 +1,7 @@
 #include "tsi/tree_builder.h"
 
+#include "markup/messages.h"
 #include "markup/syntax/parsed_page.h"
-#include "tsi/messages.h"
 #include "tsi/nodes/break_parse_node.h"
 #include "tsi/nodes/conditional_parse_node.h"
 #include "tsi/nodes/debug_parse_node.h"
@@ -138,7 +138,7 @@ std::optional<Tree> TreeBuilder::reduce_tsipage(TsiDebug& messages)
         return std::nullopt;
 
     if (!root && page.trailingText)
-        messages.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Info, Message::kNoMarkup);
+        messages.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Info, markup::Message::kNoMarkup);
     root = append(std::move(root), makeTextNode(page.trailingText));
     root = join(std::move(m_functions), std::move(root));
     if (!root && !page.statements.empty())

@@ -2,8 +2,8 @@
 
 #include "esi/builtins/esi_functions.h"
 #include "esi/evaluator/esi_processor.h"
-#include "esi/evaluator/messages.h"
 #include "markup/builtins/page_services.h"
+#include "markup/messages.h"
 
 namespace VCX::ESI {
 namespace {
@@ -38,7 +38,7 @@ Ref<DObject> ESIProcessor::evaluateCall(const FunctionExpression& call, Namespac
 
     if (!m_noFunctionErrors)
         setError("Unknown function name");
-    getDebug().addMsg(Section::Eval, Severity::Error, Message::kUnknownFunction, call.getLineNo(),
+    getDebug().addMsg(Section::Eval, Severity::Error, markup::Message::kUnknownFunction, call.getLineNo(),
                       call.getName().c_str());
     return nullptr;
 }
@@ -74,7 +74,7 @@ Ref<DObject> ESIProcessor::callBuiltIn(const FunctionExpression& call, const DLi
     Ref<DObject> result = callESIBuiltIn(*call.getBuiltIn(), arguments.items(), services, m_features);
     const char* name = call.getName().c_str();
     if (!result) {
-        getDebug().addMsg(Section::Eval, Severity::Info, Message::kFunctionFails, call.getLineNo(), name);
+        getDebug().addMsg(Section::Eval, Severity::Info, markup::Message::kFunctionFailed, call.getLineNo(), name);
         if (!m_noFunctionErrors)
             setError("Function failed");
         return nullptr;
@@ -82,7 +82,7 @@ Ref<DObject> ESIProcessor::callBuiltIn(const FunctionExpression& call, const DLi
 
     if (getDebug().wantsInfo()) {
         const Ref<DString> printed = result->repr();
-        getDebug().addMsg(Section::Eval, Severity::Info, Message::kFunctionReturns, call.getLineNo(), name,
+        getDebug().addMsg(Section::Eval, Severity::Info, markup::Message::kFunctionResult, call.getLineNo(), name,
                           printed ? printed->c_str() : "");
     }
     if (result.get() == Py_None)

@@ -1,8 +1,8 @@
 // include and eval.
 
 #include "esi/evaluator/esi_processor.h"
-#include "esi/evaluator/messages.h"
 #include "esi/parser/esi_parser.h"
+#include "markup/messages.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
 #include "utils/ascii.h"
@@ -148,12 +148,12 @@ IncludeRequest* ESIProcessor::process_include(Fetch fetch)
     RequestManager* child = m_rm.createChild(std::move(fetch.include));
     if (!child) {
         setError("Failed to create request manager");
-        getDebug().addMsg(Section::Eval, Severity::Error, Message::kHitResourceBound, request->line,
+        getDebug().addMsg(Section::Eval, Severity::Error, markup::Message::kResourceBoundHit, request->line,
                           request->url.c_str(), resourceBoundName(m_rm.getRCBounds()));
         m_rm.features().set(Feature::ResourceBoundHit);
         return nullptr;
     }
-    getDebug().addMsg(Section::Eval, Severity::Info, Message::kIncluding, request->line, request->url.c_str());
+    getDebug().addMsg(Section::Eval, Severity::Info, markup::Message::kIncluding, request->line, request->url.c_str());
     m_rm.startChild(*child);
     return m_includes.emplace_back(std::move(request)).get();
 }

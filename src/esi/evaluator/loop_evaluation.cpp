@@ -1,7 +1,7 @@
 // foreach and break.
 
 #include "esi/evaluator/esi_processor.h"
-#include "esi/evaluator/messages.h"
+#include "markup/messages.h"
 
 namespace VCX::ESI {
 namespace {
@@ -76,8 +76,7 @@ std::unique_ptr<Loop> ESIProcessor::startLoop(const ForeachStatement& statement,
     const Ref<DSequence> sequence = sequenceOf(collection.get());
     if (!sequence || sequence->getSize() == 0)
         return nullptr;
-    return std::make_unique<Loop>(
-        Loop{sequence, sequence->getSize(), 0, std::move(itemName), &openPlace(frame)});
+    return std::make_unique<Loop>(Loop{sequence, sequence->getSize(), 0, std::move(itemName), &openPlace(frame)});
 }
 
 /// False when a limit ends the loop, which then leaves nothing in the page.
@@ -95,7 +94,7 @@ ESIProcessor::Flow ESIProcessor::runBreak(ContextStack& stack)
     Context* loopFrame = stack.unwindTo(&Context::isLoopFrame);
     if (!loopFrame) {
         // The parser accepts a break in a function that is defined inside a loop.
-        getDebug().addMsg(Section::Eval, Severity::Error, Message::kBreakOutsideLoop);
+        getDebug().addMsg(Section::Eval, Severity::Error, markup::Message::kBreakOutsideLoop);
         return esithrow_uncatchable(stack, "Break outside of a loop");
     }
     // A saved stack runs when the loop has long been over.

@@ -1,7 +1,7 @@
 // The run of a stack, and the statements that need no file of their own.
 
 #include "esi/evaluator/esi_processor.h"
-#include "esi/evaluator/messages.h"
+#include "markup/messages.h"
 
 namespace VCX::ESI {
 
@@ -102,7 +102,7 @@ bool ESIProcessor::testWhen(const WhenStatement& when, NamespaceContext& scope)
 {
     const Ref<DObject> value = process_expression(when.getTest(), scope);
     const bool holds = value && value->isTrue();
-    getDebug().addMsg(Section::Eval, Severity::Info, holds ? Message::kWhenTrue : Message::kWhenFalse,
+    getDebug().addMsg(Section::Eval, Severity::Info, holds ? markup::Message::kWhenTrue : markup::Message::kWhenFalse,
                       when.getLineNo());
 
     if (const auto& matchName = when.getMatchName()) {

@@ -1,7 +1,7 @@
 // try and throw.
 
 #include "esi/evaluator/esi_processor.h"
-#include "esi/evaluator/messages.h"
+#include "markup/messages.h"
 
 namespace VCX::ESI {
 namespace {
@@ -45,14 +45,14 @@ ESIProcessor::Flow ESIProcessor::enterExcept(const TryStatement& statement, Cont
     discardTryOutput(stack.top(), std::make_unique<OutputStream>());
     if (!statement.getExcept())
         return closePlace(stack.top());
-    getDebug().addMsg(Section::Eval, Severity::Info, Message::kNextBranch, statement.getExcept()->getLineNo());
+    getDebug().addMsg(Section::Eval, Severity::Info, markup::Message::kNextBranch, statement.getExcept()->getLineNo());
     pushBranch(statement.getExcept(), Phase::InExcept, stack);
     return Flow::GoOn;
 }
 
 ESIProcessor::Flow ESIProcessor::rethrow(const TryStatement& statement, ContextStack& stack)
 {
-    getDebug().addMsg(Section::Eval, Severity::Info, Message::kAllBranchesFailed, statement.getLineNo());
+    getDebug().addMsg(Section::Eval, Severity::Info, markup::Message::kAllBranchesFailed, statement.getLineNo());
     discardTryOutput(stack.top(), nullptr);
     stack.pop();
     return esithrow(stack);

@@ -1,5 +1,6 @@
 #include "markup/builtins/response_functions.h"
 
+#include "markup/messages.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "req_manager/http/http_headers.h"
 #include "req_manager/http/http_status.h"
@@ -24,8 +25,7 @@ bool addHeader(std::string_view name, std::string_view value, Dialect dialect, B
     if (!headers)
         return false;
     if (name.size() + value.size() > kMaxNameAndValue) {
-        services.debug().addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Warning,
-                                "[2037]: The maximum header value size of %d bytes was exceeded.  Value truncated\n",
+        services.debug().addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Warning, Message::kHeaderTruncated,
                                 kAdvertisedHeaderSize);
         const std::size_t room = dialect == Dialect::FirstGeneration ? kMaxNameAndValue : kMaxNameAndValue + 1;
         value = value.substr(0, room - std::min(name.size(), room));

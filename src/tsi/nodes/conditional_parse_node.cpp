@@ -1,7 +1,7 @@
 #include "tsi/nodes/conditional_parse_node.h"
 
+#include "markup/messages.h"
 #include "req_manager/variables/tsi_name_space.h"
-#include "tsi/messages.h"
 #include "tsi/nodes/output_writer.h"
 #include "tsi/tsi_processor.h"
 #include "utils/debug_log.h"
@@ -76,7 +76,7 @@ bool ConditionalParseNode::takeFailure(TSIProcessor& page)
 
 bool ConditionalParseNode::moveToNextBranch(TSIProcessor& page)
 {
-    page.debug().addMsg(Eval, Info, Message::kNextBranch, line());
+    page.debug().addMsg(Eval, Info, markup::Message::kNextBranch, line());
     getProcessedChild()->markFailed();
     m_branchFailure.reset();
     if (getNextProcChild()) {
@@ -86,7 +86,7 @@ bool ConditionalParseNode::moveToNextBranch(TSIProcessor& page)
     if (m_kind == Kind::TryWithoutExcept)
         return true;
     markFailed();
-    page.debug().addMsg(Eval, Info, Message::kAllBranchesFailed, line());
+    page.debug().addMsg(Eval, Info, markup::Message::kAllBranchesFailed, line());
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "tsi/nodes/eval_parse_node.h"
 
+#include "markup/messages.h"
 #include "server_core/metadata.h"
-#include "tsi/messages.h"
 #include "tsi/nodes/conditional_parse_node.h"
 #include "tsi/nodes/output_writer.h"
 #include "tsi/tsi_processor.h"
@@ -53,7 +53,7 @@ ProcessResult EvalParseNode::run(TsiNameSpace&, TSIProcessor& page)
 {
     page.features().set(Feature::EvalUsed);
     if (!isMetadataOn(Metadata::EsiEnableEval)) {
-        page.debug().addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error, Message::kEvalDisabled);
+        page.debug().addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error, markup::Message::kEvalDisabled);
         page.failPage();
         return ProcessResult::Done;
     }

@@ -1,11 +1,11 @@
 #include "tsi/nodes/func_parse_node.h"
 
 #include "markup/builtins/page_services.h"
+#include "markup/messages.h"
 #include "pyemul/values.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
 #include "tsi/builtins/tsi_functions.h"
-#include "tsi/messages.h"
 #include "tsi/nodes/operator_parse_node.h"
 #include "tsi/nodes/output_writer.h"
 #include "tsi/nodes/user_functions.h"
@@ -64,7 +64,7 @@ Ref<DObject> FuncParseNode::callBuiltIn(TsiNameSpace& ns, TSIProcessor& page)
 {
     const markup::BuiltInFunction function = findTsiFunction(m_name);
     if (!function) {
-        fail(Message::kUnknownFunction, page);
+        fail(markup::Message::kUnknownFunction, page);
         return nullptr;
     }
     const std::vector<Ref<DObject>> arguments = evaluateArguments(ns, page);
@@ -74,10 +74,10 @@ Ref<DObject> FuncParseNode::callBuiltIn(TsiNameSpace& ns, TSIProcessor& page)
     markup::PageServices services(page);
     Ref<DObject> result = function(arguments, services);
     if (!result) {
-        fail(Message::kFunctionFailed, page);
+        fail(markup::Message::kFunctionFailed, page);
     } else if (page.debug().wantsInfo()) {
         const Ref<DString> printed = result->repr();
-        page.debug().addMsg(Eval, Info, Message::kFunctionResult, line(), m_name.c_str(),
+        page.debug().addMsg(Eval, Info, markup::Message::kFunctionResult, line(), m_name.c_str(),
                             printed ? printed->c_str() : "");
     }
     return result;

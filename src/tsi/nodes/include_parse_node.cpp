@@ -1,9 +1,9 @@
 #include "tsi/nodes/include_parse_node.h"
 
+#include "markup/messages.h"
 #include "pyemul/ddict.h"
 #include "req_manager/url/uri_parser.h"
 #include "req_manager/variables/tsi_name_space.h"
-#include "tsi/messages.h"
 #include "tsi/nodes/output_writer.h"
 #include "tsi/tsi_processor.h"
 #include "utils/ascii.h"
@@ -63,17 +63,17 @@ bool IncludeParseNode::evaluateAttributes(Include& include, TsiNameSpace& ns, TS
     include.chain = getFirstProcType(ns, page);
     include.stylesheet = getFirstStylesheet(ns, page);
     if (!processHeaders(include.headers, ns, page))
-        refuse(Message::kBadHeaderCommand);
+        refuse(markup::Message::kBadHeaderCommand);
     include.method = getFirstMethod(ns, page);
     if (include.method == HttpMethod::Post)
         include.entity = getFirstEntity(ns, page);
 
     if (include.chain.front() == INVALID_PROCESSOR)
-        refuse(Message::kUnknownProcessing);
+        refuse(markup::Message::kUnknownProcessing);
     if (include.method == HttpMethod::Unknown)
-        refuse(Message::kInvalidMethod);
+        refuse(markup::Message::kInvalidMethod);
     if (include.method == HttpMethod::Post && !include.entity)
-        refuse(Message::kBadEntity);
+        refuse(markup::Message::kBadEntity);
     return valid;
 }
 
@@ -132,7 +132,7 @@ bool IncludeParseNode::resolveUrl(Include& include, TsiNameSpace& ns, TSIProcess
     if (!url || (url->view().empty() && !isLiteral))
         return false;
     m_urlText = std::move(url);
-    page.debug().addMsg(Eval, Info, Message::kIncluding, line(), urlText());
+    page.debug().addMsg(Eval, Info, markup::Message::kIncluding, line(), urlText());
 
     BufferStack text;
     text.append(m_urlText->view());
@@ -164,7 +164,7 @@ void IncludeParseNode::fire(Include include, TSIProcessor& page)
     }
     // A resource bound has failed the whole page; no enclosing attempt can help.
     markFailed();
-    page.debug().addMsg(Eval, Error, Message::kResourceBoundHit, line(), urlText(),
+    page.debug().addMsg(Eval, Error, markup::Message::kResourceBoundHit, line(), urlText(),
                         resourceBoundName(page.getRCBounds()));
     page.features().set(Feature::ResourceBoundHit);
 }
@@ -174,7 +174,7 @@ void IncludeParseNode::failBeforeFetch(const ProcessorChain& chain, TSIProcessor
     complete(nullptr, HttpStatus::InternalServerError, false);
     page.addCompletedNode(*this, m_status);
     if (!chain.empty() && chain.front() != INVALID_PROCESSOR)
-        page.debug().addMsg(Eval, Info, Message::kBadPathOrHost, line(), urlText());
+        page.debug().addMsg(Eval, Info, markup::Message::kBadPathOrHost, line(), urlText());
 }
 
 void IncludeParseNode::complete(std::unique_ptr<BufferStack> output, int status, bool succeeded)

@@ -1,10 +1,10 @@
 #include "tsi/nodes/operator_parse_node.h"
 
+#include "markup/messages.h"
 #include "markup/regex_compare.h"
 #include "pyemul/python.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
-#include "tsi/messages.h"
 #include "tsi/tsi_processor.h"
 #include "utils/ascii.h"
 #include "utils/debug_log.h"
@@ -258,7 +258,7 @@ void OperatorParseNode::reportTruth(TSIProcessor& page) const
     const bool isBinaryValue = yieldsValue(m_operator) && m_operator != Negate && m_operator != Complement;
     if (!isTrue || !isBinaryValue) {
         page.debug().addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Info,
-                            isTrue ? Message::kEvaluatedTrue : Message::kEvaluatedFalse, line());
+                            isTrue ? markup::Message::kWhenTrue : markup::Message::kWhenFalse, line());
     }
 }
 

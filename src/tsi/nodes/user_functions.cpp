@@ -1,9 +1,9 @@
 #include "tsi/nodes/user_functions.h"
 
+#include "markup/messages.h"
 #include "pyemul/dcobject.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
-#include "tsi/messages.h"
 #include "tsi/tsi_processor.h"
 
 namespace OldTSI {
@@ -48,7 +48,7 @@ Ref<DObject> FuncDefParseNode::call(TsiNameSpace& scope, TSIProcessor& page) con
         return nullptr;
     const int32_t limit = getMetadata(Metadata::EsiMaxUserfunctionDepth);
     if (page.userFunctionDepth() >= limit) {
-        page.debug().addMsg(Eval, Error, Message::kCallsTooDeep, page.userFunctionDepth(), limit);
+        page.debug().addMsg(Eval, Error, markup::Message::kCallsTooDeep, page.userFunctionDepth(), limit);
         page.failPage();
         return nullptr;
     }
@@ -69,7 +69,7 @@ ProcessResult FuncDefParseNode::run(TsiNameSpace& ns, TSIProcessor& page)
     const ProcessResult result = getProcessedChild()->process(ns, page);
     --page.userFunctionDepth();
     if (result == ProcessResult::Break) {
-        page.debug().addMsg(Eval, Error, Message::kBreakOutsideLoop);
+        page.debug().addMsg(Eval, Error, markup::Message::kBreakOutsideLoop);
         page.failPage();
     }
     return ProcessResult::Done;
