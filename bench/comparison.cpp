@@ -1,6 +1,6 @@
 #include "comparison.h"
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "processors/processors.h"
 #include "req_manager/http/http_status.h"
 #include "req_manager/xsltprocessor/xslt.h"
@@ -63,7 +63,7 @@ int runComparisons(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return EXIT_FAILURE;
     registerFirstEngine();
-    registerSecondEsiEngine();
+    registerSecondEngine();
     registerProcessors();
     test::startEngine();
     initializeXslt();

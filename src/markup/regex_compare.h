@@ -10,6 +10,9 @@ class TsiDebug;
 
 namespace markup {
 
+/// The variable in which a match leaves its captures.
+constexpr std::string_view kMatchesVariable = "MATCHES";
+
 /// One use of `matches`, `matches_i` or `has_i`. Both texts end at their first NUL.
 struct RegexTest {
     std::string_view subject;

@@ -1,4 +1,4 @@
 #pragma once
 
-/// Gives the processor factory the URL-rewriting, parcel, NOOP and health-check processors.
+/// Gives the processor factory the URL-rewriting, parcel, NOOP and health-check processors. For start-up.
 void registerProcessors();

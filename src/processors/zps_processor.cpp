@@ -120,14 +120,12 @@ bool ZPSProcessor::scanForZpsTag()
 
 bool ZPSProcessor::askForSize()
 {
-    const UriParser target(m_targetUrl, nullptr, &debug());
-    if (target.getHost().empty() || target.getPurePath().empty())
+    Include head{.method = HttpMethod::Head};
+    head.setTarget(UriParser(m_targetUrl, nullptr, &debug()));
+    if (!head.hasTarget())
         return false;
 
-    RequestManager* child = createChild({.host = std::string(target.getHost()),
-                                         .path = std::string(target.getPurePath()),
-                                         .query = std::string(target.getQuery()),
-                                         .method = HttpMethod::Head});
+    RequestManager* child = createChild(std::move(head));
     if (child)
         startChild(*child);
     return child != nullptr;

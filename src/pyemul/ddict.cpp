@@ -99,6 +99,20 @@ int DDict::setItemString(std::string_view key, DObject* value)
     return setItem(DString::newDString(key).get(), value);
 }
 
+bool DDict::addItem(DObject* key, DObject* value)
+{
+    DObject* earlier = getItem(key);
+    if (!earlier)
+        return setItem(key, value) == 0;
+    if (DList* values = earlier->asDList())
+        return values->append(value);
+
+    const Ref<DList> values = DList::newDList();
+    values->append(earlier);
+    values->append(value);
+    return setItem(key, values.get()) == 0;
+}
+
 int DDict::delItem(DObject* key)
 {
     return remove(find(key));
@@ -161,6 +175,15 @@ Ref<DDict> DDict::copy() const
     for (const DictEntry& entry : *this)
         result->link(entry.key, entry.value);
     return result;
+}
+
+DDict& DDict::writable(Ref<DDict>& dictionary)
+{
+    if (!dictionary)
+        dictionary = newDDict();
+    else if (dictionary->getRefCount() > 1)
+        dictionary = dictionary->copy();
+    return *dictionary;
 }
 
 bool DDict::writeRepr(ReprWriter& out)

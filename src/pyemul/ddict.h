@@ -36,6 +36,9 @@ public:
     /// `value` must not be null.
     int setItemString(std::string_view key, DObject* value);
 
+    /// For names that may repeat: a key that is added again holds the list of its values. False at the size ceiling.
+    bool addItem(DObject* key, DObject* value);
+
     /// 0, or -1 when there is no such key.
     int delItem(DObject* key);
     int delItemString(std::string_view key);
@@ -56,6 +59,8 @@ public:
 
     /// A plain dictionary that holds the same keys and values.
     Ref<DDict> copy() const;
+    /// Copy on write: makes `dictionary` when it is null, and replaces it by a copy when it has another holder.
+    static DDict& writable(Ref<DDict>& dictionary);
 
     bool isTrue() const override { return m_nUsed != 0; }
     int getSize() const override { return m_nUsed; }

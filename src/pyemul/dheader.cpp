@@ -1,6 +1,5 @@
 #include "pyemul/dheader.h"
 
-#include "pyemul/dlist.h"
 #include "pyemul/dstring.h"
 #include "pyemul/repr_writer.h"
 #include "utils/ascii.h"
@@ -84,7 +83,7 @@ int DHeader::addPairsList(std::string_view text)
             continue;
         const std::string_view name = item.substr(0, item.find('='));
         const std::string_view value = item.substr(std::min(name.size() + 1, item.size()));
-        if (!addPair(decoded(name).get(), decoded(value).get()))
+        if (!addItem(decoded(name).get(), decoded(value).get()))
             return -1;
     }
     return 0;
@@ -151,17 +150,4 @@ std::string_view DHeader::takeItem(std::string_view& rest) const
 Ref<DString> DHeader::decoded(std::string_view text) const
 {
     return m_decoder ? DString::newDString(ascii::upToNul(m_decoder(text))) : DString::newDString(text);
-}
-
-bool DHeader::addPair(DString* name, DString* value)
-{
-    DObject* earlier = getItem(name);
-    if (!earlier)
-        return setItem(name, value) == 0;
-    if (DList* values = earlier->asDList())
-        return values->append(value);
-    const Ref<DList> values = DList::newDList();
-    values->append(earlier);
-    values->append(value);
-    return setItem(name, values.get()) == 0;
 }

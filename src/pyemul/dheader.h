@@ -40,7 +40,6 @@ private:
     void appendRawText(std::string_view text);
     std::string_view takeItem(std::string_view& rest) const;
     Ref<DString> decoded(std::string_view text) const;
-    bool addPair(DString* name, DString* value);
 
     const char m_separator;
     const Decoder m_decoder;

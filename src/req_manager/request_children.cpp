@@ -6,6 +6,7 @@
 #include "req_manager/fetch/fetch_processor.h"
 #include "req_manager/http/http_headers.h"
 #include "req_manager/request_manager.h"
+#include "req_manager/url/authority.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "utils/debug_log.h"
 #include "utils/format.h"
@@ -95,11 +96,8 @@ bool RequestManager::insertParam(DObject* name, DObject* value)
     }
     DEBUG_VERBOSE(REQMANAGER, "RequestManager::insertParam key = %.*s value  = %.*s\n", FORMAT_VIEW(textOf(name)),
                   FORMAT_VIEW(textOf(value)));
-    if (!m_params)
-        m_params = DDict::newDDict();
-    else if (m_params->getRefCount() > 1) // A child holds the parameters as they were.
-        m_params = m_params->copy();
-    m_params->setItem(name, value);
+    // A child keeps the parameters as they were when it was made.
+    DDict::writable(m_params).setItem(name, value);
     return true;
 }
 
@@ -108,9 +106,5 @@ std::string RequestManager::getIncUrl(bool withScheme) const
     if (isRoot())
         return requestHeaders()->getUri();
 
-    std::string url = !withScheme ? "" : checkSSLRequest() ? "https://" : "http://";
-    url.append(m_include.host).append(m_include.path);
-    if (!m_include.query.empty())
-        url.append("?").append(m_include.query);
-    return url;
+    return withScheme ? schemePrefix(checkSSLRequest()) + m_include.target() : m_include.target();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/util/int32.h"
 #include "req_manager/cache/cache_entry.h"
 #include "req_manager/diagnostics/features.h"
 #include "req_manager/diagnostics/tsi_debug.h"
@@ -150,7 +151,8 @@ public:
     /// How often the request has gone on to the next processor of its chain.
     int daisyChainCount() const { return m_progress.daisyChainCount; }
     /// The loop iterations of the request so far, for the ESI engines to count.
-    int32_t& iterationCounter() { return m_progress.iterations; }
+    int32_t iterationCount() const { return m_progress.iterations; }
+    void countIteration() { m_progress.iterations = saturateToInt32(int64_t{m_progress.iterations} + 1); }
     /// The process's CPU time when the page's first processor started; 0 for any other.
     long processorStart() const { return m_processorStart; }
 

@@ -35,8 +35,8 @@ struct notifyCorvoStruct {
     int32_t requestNumber = 0;
 
     // Fetch
-    int32_t maxwait = -1;
-    bool secure = false; ///< The fetch is to go out over TLS.
+    int32_t maxwait = -1; ///< Negative when the include has none.
+    bool secure = false;  ///< The fetch is to go out over TLS.
     int32_t fetchKind = 0;
     int32_t fetchOption = 0;
     void* sslReference = nullptr; ///< Also ReleaseSslReference.

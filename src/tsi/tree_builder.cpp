@@ -44,13 +44,6 @@ constexpr std::pair<Construct, Feature> kRecordedConstructs[] = {
     {Construct::Include_TtlWithoutUnit, Feature::TtlWithoutUnit},
 };
 
-NoStore noStoreOf(markup::NoStore written)
-{
-    if (written == markup::NoStore::Unset)
-        return NoStore::NotGiven;
-    return written == markup::NoStore::On ? NoStore::On : NoStore::Off;
-}
-
 /// One walk over the syntax tree. A function that builds a statement or a text gives null when nothing is left of it.
 class TreeBuilder {
 public:
@@ -355,7 +348,7 @@ std::unique_ptr<IncludeParseNode> TreeBuilder::fill_include_data(const markup::E
     if (!written.ttl.empty())
         attributes.ttl = written.ttl;
     attributes.maxwait = written.maxwait;
-    attributes.noStore = noStoreOf(written.noStore);
+    attributes.noStore = written.noStore;
 
     const auto addHeaders = [&](const markup::Chain<markup::Expression>& headers, HeaderCommand::Command command) {
         for (const markup::Expression& header : headers)

@@ -1,4 +1,4 @@
-#include "esi/second_engine.h"
+#include "esi/second_engine_test.h"
 
 namespace pages {
 namespace {

@@ -1,5 +1,5 @@
 #include "esi/features/esi_features_cmgr.h"
-#include "esi/second_engine.h"
+#include "esi/second_engine_test.h"
 #include "utils/buffer_stack.h"
 
 #include <regex>

@@ -1,6 +1,6 @@
 #include "esi/esi_request_manager.h"
 #include "esi/parser/esi_parser.h"
-#include "esi/second_engine.h"
+#include "esi/second_engine_test.h"
 
 #include <thread>
 
@@ -27,8 +27,8 @@ TEST(SharedTree, RunsOnManyThreadsAtOnce)
 {
     PyEmulInit();
     const std::string page = function("f", returning("$upper($(ARGS{0})) + 1 + 2")) + assign("l", "['a', 'b']")
-        + assign("d", "{k: 'x'}") + assign("l{0}", "$(l{0}) + $(d{k})") + loop("$(l)", attempt("no<esi:throw/>", "<$f($(item))>"))
-        + show("['ab' matches '(b)', $(MATCHES{1})]");
+        + assign("d", "{k: 'x'}") + assign("l{0}", "$(l{0}) + $(d{k})")
+        + loop("$(l)", attempt("no<esi:throw/>", "<$f($(item))>")) + show("['ab' matches '(b)', $(MATCHES{1})]");
     TsiDebug messages(nullptr);
     const auto root = parsePage(BufferStack(page), {}, messages).root;
 

@@ -1,5 +1,5 @@
 #include "esi/parser/esi_parser.h"
-#include "esi/second_engine.h"
+#include "esi/second_engine_test.h"
 #include "esi/tree/dump_parse_tree.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 

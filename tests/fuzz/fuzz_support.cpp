@@ -1,6 +1,6 @@
 #include "fuzz/fuzz_support.h"
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "processors/processors.h"
 #include "tsi/first_engine.h"
 
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     registerFirstEngine();
-    registerSecondEsiEngine();
+    registerSecondEngine();
     registerProcessors();
     test::startEngine();
     return 0;

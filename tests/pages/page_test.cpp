@@ -1,6 +1,6 @@
 #include "pages/page_test.h"
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "processors/processors.h"
 #include "tsi/first_engine.h"
 
@@ -28,7 +28,7 @@ test::PageCase expecting(test::PageCase page, const Outcome& outcome)
 Pages::Pages()
 {
     registerFirstEngine();
-    registerSecondEsiEngine();
+    registerSecondEngine();
     registerProcessors();
 }
 

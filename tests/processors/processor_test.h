@@ -1,6 +1,6 @@
 #pragma once
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "processors/processors.h"
 #include "support/page_case.h"
 
@@ -12,7 +12,7 @@ protected:
     ProcessorTest()
     {
         registerProcessors();
-        registerSecondEsiEngine();
+        registerSecondEngine();
     }
 
     static inline const test::Settings kWithEsi = {{"vcx-disable-new-esi-proc", "off"}};

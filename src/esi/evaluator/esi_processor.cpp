@@ -1,6 +1,5 @@
 #include "esi/evaluator/esi_processor.h"
 
-#include "common/util/int32.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 #include "utils/format.h"
@@ -76,11 +75,6 @@ bool ESIProcessor::mayEvaluate()
         abandon("The page holds too much memory");
     // Pattern tests and operations on huge values take their time even in a page without loops and calls.
     return m_rm.threadState().cpuUsageExceededInLongStep() ? hasTimeLeft() : !m_abandoned;
-}
-
-void ESIProcessor::incIterCount()
-{
-    m_rm.iterationCounter() = saturateToInt32(int64_t{getIterCount()} + 1);
 }
 
 const RootParseNode& ESIProcessor::addEvalParseTree(std::unique_ptr<const RootParseNode> root)

@@ -132,8 +132,8 @@ private:
     bool hasTimeLeft();
     bool mayEvaluate();
     /// One count serves all the loops of the request.
-    int32_t getIterCount() const { return m_rm.iterationCounter(); }
-    void incIterCount();
+    int32_t getIterCount() const { return m_rm.iterationCount(); }
+    void incIterCount() { m_rm.countIteration(); }
     /// Keeps the tree, as its functions and the saved stacks of its includes may outlast the eval.
     const RootParseNode& addEvalParseTree(std::unique_ptr<const RootParseNode> root);
     /// The stream of the frame's try or loop, whose output may have to be taken back.

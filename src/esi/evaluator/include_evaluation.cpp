@@ -12,13 +12,6 @@ namespace {
 
 using Phase = Context::Phase;
 
-HttpMethod methodNamed(const std::optional<std::string>& name)
-{
-    if (!name || ascii::equalsIgnoreCase(*name, "get"))
-        return HttpMethod::Get;
-    return ascii::equalsIgnoreCase(*name, "post") ? HttpMethod::Post : HttpMethod::Unknown;
-}
-
 void setTarget(const Url& url, Include& include)
 {
     include.host = url.hostAndPort();
@@ -108,7 +101,7 @@ std::optional<ESIProcessor::Fetch> ESIProcessor::describeFetch(const IncludeStat
 
     Include include;
     setTarget(url, include);
-    include.method = methodNamed(method);
+    include.method = method ? includeMethodNamed(*method) : HttpMethod::Get;
     if (include.method == HttpMethod::Post)
         include.entity = std::move(entity);
     include.ttl = options.ttl;

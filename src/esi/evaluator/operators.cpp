@@ -70,7 +70,7 @@ int compare(DObject& lhs, DObject& rhs)
 bool matchesRegex(const markup::RegexTest& test, ESIProcessor& processor, NamespaceContext& scope)
 {
     if (!test.literal)
-        scope.remove(RelationalExpression::kMatches);
+        scope.remove(markup::kMatchesVariable);
     markup::RegexResult result = markup::regExCompare(test, markup::Dialect::SecondGeneration, processor.getDebug());
     if (result.outcome == markup::RegexResult::Outcome::Refused)
         processor.setError("Attempted to process multibyte regex with incompatible regex engine");
@@ -79,7 +79,7 @@ bool matchesRegex(const markup::RegexTest& test, ESIProcessor& processor, Namesp
         Ref<DList> captures = DList::newDList();
         for (Ref<DString>& capture : result.captures)
             captures->append(std::move(capture));
-        scope.insert(RelationalExpression::kMatches, std::move(captures));
+        scope.insert(markup::kMatchesVariable, std::move(captures));
     }
     return result.matched();
 }

@@ -2,6 +2,7 @@
 
 #include "esi/evaluator/esi_processor.h"
 #include "markup/messages.h"
+#include "markup/regex_compare.h"
 
 namespace VCX::ESI {
 
@@ -108,7 +109,7 @@ bool ESIProcessor::testWhen(const WhenStatement& when, NamespaceContext& scope)
     if (const auto& matchName = when.getMatchName()) {
         if (!holds)
             scope.remove(*matchName);
-        else if (DObject* matches = scope.lookup(RelationalExpression::kMatches))
+        else if (DObject* matches = scope.lookup(markup::kMatchesVariable))
             scope.insert(*matchName, shareRef(matches));
     }
     return holds;

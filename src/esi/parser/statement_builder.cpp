@@ -1,17 +1,6 @@
 #include "esi/parser/statement_builder.h"
 
 namespace VCX::ESI {
-namespace {
-
-NoStore toNoStore(markup::NoStore written)
-{
-    if (written == markup::NoStore::Unset)
-        return NoStore::NotGiven;
-    return written == markup::NoStore::On ? NoStore::On : NoStore::Off;
-}
-
-} // namespace
-
 bool StatementBuilder::buildPage()
 {
     const ParseNode* first = buildBody(m_page.body());
@@ -173,7 +162,7 @@ IncludeOptions StatementBuilder::buildOptions(const markup::IncludeAttributes& a
     if (!attributes.ttl.empty())
         options.ttl = attributes.ttl;
     options.maxwait = attributes.maxwait;
-    options.noStore = toNoStore(attributes.noStore);
+    options.noStore = attributes.noStore;
     options.procType = m_expressions.buildOptional(attributes.vcx);
     options.stylesheet = m_expressions.buildOptional(attributes.stylesheet);
     options.method = m_expressions.buildOptional(attributes.method);

@@ -64,8 +64,6 @@ public:
 /// Comparisons, substring tests and regular expressions. A match leaves its captures in the scope, as `MATCHES`.
 class RelationalExpression final : public BinaryExpression, public PooledObject<RelationalExpression> {
 public:
-    static constexpr std::string_view kMatches = "MATCHES";
-
     using BinaryExpression::BinaryExpression;
 
     Ref<DObject> evaluate(DObject& lhs, DObject& rhs, ESIProcessor& processor, NamespaceContext& scope) const override;

@@ -17,7 +17,7 @@ struct IncludeHeader {
 /// What the `src` and the `alt` of one element have in common. Absent expressions are null.
 struct IncludeOptions {
     std::optional<std::string> ttl;
-    int32_t maxwait = -1;
+    int32_t maxwait = kNoMaxwait;
     NoStore noStore = NoStore::NotGiven;
     const Expression* procType = nullptr;
     const Expression* stylesheet = nullptr;

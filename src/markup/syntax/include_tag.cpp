@@ -87,7 +87,7 @@ bool IncludeTag::maxwait(std::string_view value)
     if (value.empty())
         return refuse(EmptyAttribute, "maxwait: empty attribute");
     m_log.note(Construct::Include_Maxwait);
-    if (m_attributes.maxwait >= 0)
+    if (m_attributes.maxwait != kNoMaxwait)
         return refuse(BadInclude, "maxwait: duplicate attribute");
 
     const ascii::ParsedInt number = ascii::parseInt32(value);
@@ -102,7 +102,7 @@ bool IncludeTag::noStore(std::string_view value)
     if (value.empty())
         return refuse(EmptyAttribute, "nostore: empty attribute");
     m_log.note(Construct::Include_Nostore);
-    if (m_attributes.noStore != NoStore::Unset)
+    if (m_attributes.noStore != NoStore::NotGiven)
         return refuse(BadInclude, "no-store: duplicate no-store attributes");
 
     if (!value.starts_with("on") && !value.starts_with("off"))

@@ -3,6 +3,8 @@
 // A page as it was written. The parser makes this tree, an engine's builder walks it once to make the engine's own,
 // and then it is dropped. Everything in it belongs to the `ParsedPage` that it came from.
 
+#include "req_manager/fetch/fetch_options.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -164,8 +166,6 @@ struct Assignment {
     Assignment* next;
 };
 
-enum class NoStore : uint8_t { Unset, On, Off };
-
 /// The checked attributes of an `include` or of an empty `eval`. Absent ones are null or empty.
 /// All expressions but `vcx` are `Texts`; `src` and `alt` have the line of their end. In the first generation
 /// `method`, `entity` and the header commands have exactly one piece.
@@ -180,7 +180,7 @@ struct IncludeAttributes {
     Chain<Expression> setHeaders;
     Chain<Expression> appendHeaders;
     std::string_view ttl; ///< In the first generation a bare number already has its "s".
-    int32_t maxwait = -1;
+    int32_t maxwait = kNoMaxwait;
     NoStore noStore;
     bool continueOnError;
 };

@@ -1,6 +1,6 @@
 #include "module/host/engine_startup.h"
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "module/host/parse_tree_cache.h"
 #include "module/module_log.h"
 #include "module/teamsite.h"
@@ -54,7 +54,7 @@ bool initializeTSI(const std::string& serverRoot)
     seedRandomNumbers();
     PyEmulInit();
     registerFirstEngine();
-    registerSecondEsiEngine();
+    registerSecondEngine();
     registerProcessors();
     if (!startRuntime({requestLayerHooks(), serverRoot + "/conf/tsis.conf", serverRoot + "/logs/dbg_tsis.log"}))
         return false;

@@ -2,15 +2,18 @@
 
 #include "pyemul/ddict.h"
 #include "req_manager/factory/processor_chain.h"
+#include "req_manager/fetch/fetch_options.h"
 #include "req_manager/http/header_fields.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TsiNameSpace;
+class UriParser;
 
 /// One change to the headers of a fetch.
 struct HeaderCommand {
@@ -22,8 +25,6 @@ struct HeaderCommand {
 
 using HeaderList = std::vector<HeaderCommand>;
 
-enum class NoStore { NotGiven, On, Off };
-
 /// Base of whatever a processor wants back when a child reports: an include node, a document.
 class IncludeContext {
 protected:
@@ -34,6 +35,13 @@ protected:
 /// What a processor says about a document that it wants fetched. Any text may come from the client: none can add a
 /// line to the fetch.
 struct Include {
+    /// Takes the host, the path and the query.
+    void setTarget(const UriParser& uri);
+    /// False when the host or the path is missing.
+    bool hasTarget() const { return !host.empty() && !path.empty(); }
+    /// Host, path and query, without a scheme.
+    std::string target() const;
+
     IncludeContext* context = nullptr; ///< Not owned; must outlive the child.
 
     std::string host; ///< With its port.
@@ -46,7 +54,7 @@ struct Include {
     HeaderList headers;
 
     std::optional<std::string> ttl;
-    int32_t maxwait = -1;
+    int32_t maxwait = kNoMaxwait;
     NoStore noStore = NoStore::NotGiven;
     bool failActionOff = false; ///< The page handles a failure itself.
 
@@ -60,3 +68,6 @@ struct Include {
     /// Set by `createChild`: the including page's parameters (`insertParam`) as they were then; null without any.
     Ref<DDict> params;
 };
+
+/// What the `method` attribute of an include names: `Get` or `Post`, in any case, or else `Unknown`.
+HttpMethod includeMethodNamed(std::string_view name);

@@ -31,18 +31,7 @@ Ref<DString> getEnvName(std::string_view headerName)
 /// A variable that is set more than once becomes the list of its values.
 void addToDict(DDict& environment, DString* name, std::string_view text)
 {
-    const Ref<DString> value = DString::newDString(text);
-    DObject* earlier = environment.getItem(name);
-    if (!earlier) {
-        environment.setItem(name, value.get());
-    } else if (DList* list = earlier->asDList()) {
-        list->append(value.get());
-    } else {
-        const Ref<DList> both = DList::newDList();
-        both->append(earlier);
-        both->append(value.get());
-        environment.setItem(name, both.get());
-    }
+    environment.addItem(name, DString::newDString(text).get());
 }
 
 void addUnknownHeader(DDict& environment, std::string_view line)

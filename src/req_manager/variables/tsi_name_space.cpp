@@ -24,16 +24,6 @@ Ref<DObject> itemOf(DObject* value, DObject* key)
     return key && hasItems ? value->getObjItem(key) : shareRef(value);
 }
 
-/// Makes or copies `dictionary` unless it has no other holder.
-DDict& writable(Ref<DDict>& dictionary)
-{
-    if (!dictionary)
-        dictionary = DDict::newDDict();
-    else if (dictionary->getRefCount() > 1)
-        dictionary = dictionary->copy();
-    return *dictionary;
-}
-
 void setAll(DDict& target, const Ref<DDict>& source)
 {
     if (!source)
@@ -123,7 +113,7 @@ bool TsiNameSpace::remove(std::string_view name)
 {
     if (m_user && m_user->getItemString(name))
         return userDict().delItemString(name) == 0;
-    return m_changes && m_changes->getItemString(name) && writable(m_changes).delItemString(name) == 0;
+    return m_changes && m_changes->getItemString(name) && DDict::writable(m_changes).delItemString(name) == 0;
 }
 
 DObject* TsiNameSpace::userVariable(DObject* name) const
@@ -136,12 +126,12 @@ void TsiNameSpace::setUserVariable(DObject* name, DObject* value)
 {
     const bool costlyToCopy = m_user && m_user->getRefCount() > 1 && m_user->getSize() > kFewVariables;
     const bool fewChanges = !m_changes || m_changes->getSize() < kFewVariables;
-    (costlyToCopy && fewChanges ? writable(m_changes) : userDict()).setItem(name, value);
+    (costlyToCopy && fewChanges ? DDict::writable(m_changes) : userDict()).setItem(name, value);
 }
 
 DDict& TsiNameSpace::userDict()
 {
-    setAll(writable(m_user), std::exchange(m_changes, nullptr));
+    setAll(DDict::writable(m_user), std::exchange(m_changes, nullptr));
     return *m_user;
 }
 

@@ -52,7 +52,7 @@ bool ForEachParseNode::prepare(TsiNameSpace& ns, TSIProcessor& page)
         return false;
     setVariable(ns, SequenceSize, saturateToInt32(m_count));
     return m_body.root && m_body.size <= getMetadata(Metadata::MaxEsiIterationSize)
-        && m_count + page.iterationCounter() <= iterationLimit();
+        && m_count + page.iterationCount() <= iterationLimit();
 }
 
 bool ForEachParseNode::nameVariables(TsiNameSpace& ns, TSIProcessor& page)
@@ -111,9 +111,8 @@ ProcessResult ForEachParseNode::iterate(TsiNameSpace& ns, TSIProcessor& page)
         if (interruptsParent(result))
             return result;
 
-        int32_t& iterations = page.iterationCounter();
-        iterations = saturateToInt32(int64_t{iterations} + 1);
-        if (iterations > iterationLimit())
+        page.countIteration();
+        if (page.iterationCount() > iterationLimit())
             break;
     }
     if (m_index < m_count)
@@ -123,8 +122,8 @@ ProcessResult ForEachParseNode::iterate(TsiNameSpace& ns, TSIProcessor& page)
 
 bool ForEachParseNode::setVariables(TsiNameSpace& ns) const
 {
-    const Ref<DObject> item = m_items ? m_items->getSeqItem(static_cast<int>(m_index))
-                                      : DInt::newDInt(m_rangeStart + m_rangeStep * m_index);
+    const Ref<DObject> item =
+        m_items ? m_items->getSeqItem(static_cast<int>(m_index)) : DInt::newDInt(m_rangeStart + m_rangeStep * m_index);
     if (!item)
         return false;
     const int64_t number = m_index + 1;

@@ -6,7 +6,6 @@
 #include "req_manager/variables/tsi_name_space.h"
 #include "tsi/nodes/output_writer.h"
 #include "tsi/tsi_processor.h"
-#include "utils/ascii.h"
 #include "utils/buffer_stack.h"
 #include "utils/debug_log.h"
 
@@ -111,10 +110,7 @@ HttpMethod IncludeParseNode::getFirstMethod(TsiNameSpace& ns, TSIProcessor& page
 {
     if (!m_attributes.method)
         return HttpMethod::Get;
-    const Ref<DString> name = m_attributes.method->evaluateToText(ns, page);
-    if (ascii::equalsIgnoreCase(textOf(name.get()), "get"))
-        return HttpMethod::Get;
-    return ascii::equalsIgnoreCase(textOf(name.get()), "post") ? HttpMethod::Post : HttpMethod::Unknown;
+    return includeMethodNamed(textOf(m_attributes.method->evaluateToText(ns, page).get()));
 }
 
 std::optional<std::string> IncludeParseNode::getFirstEntity(TsiNameSpace& ns, TSIProcessor& page)
@@ -139,11 +135,9 @@ bool IncludeParseNode::resolveUrl(Include& include, TsiNameSpace& ns, TSIProcess
     UriParser uri(text, 0, 0, page.requestHeaders(), &page.debug());
     if (uri.isIncomplete() && !page.isRoot())
         uri.updateUri(page.include().host, page.include().path);
-    include.host = uri.getHost();
-    include.path = uri.getPurePath();
-    include.query = uri.getQuery();
+    include.setTarget(uri);
     include.https = uri.getScheme() == UriParser::Scheme::Https;
-    return !include.host.empty() && !include.path.empty();
+    return include.hasTarget();
 }
 
 void IncludeParseNode::fire(Include include, TSIProcessor& page)

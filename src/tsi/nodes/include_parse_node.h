@@ -25,7 +25,7 @@ struct IncludeAttributes {
     Expression entity;
     std::vector<Header> headers;
     std::optional<std::string> ttl;
-    int32_t maxwait = -1;
+    int32_t maxwait = kNoMaxwait;
     NoStore noStore = NoStore::NotGiven;
 };
 

@@ -16,8 +16,6 @@ using enum markup::Operator;
 
 namespace {
 
-constexpr std::string_view kMatchesVariable = "MATCHES";
-
 enum class Group { Relational, Logical, TextTest, Value, Range };
 
 Group groupOf(Operator op)
@@ -214,7 +212,7 @@ Truth OperatorParseNode::regExCompare(std::string_view subject, std::string_view
         return Truth::Undecided;
     }
     if (!result.legacyEngine) {
-        storeCaptures(ns, kMatchesVariable, result.captures);
+        storeCaptures(ns, markup::kMatchesVariable, result.captures);
         if (!m_matchName.empty())
             storeCaptures(ns, m_matchName, result.captures);
     }

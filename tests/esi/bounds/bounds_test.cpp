@@ -1,6 +1,6 @@
 // No page may exhaust the stack or the memory, or run without end: the cases beyond those of both engines.
 
-#include "esi/second_engine.h"
+#include "esi/second_engine_test.h"
 
 namespace pages {
 namespace {

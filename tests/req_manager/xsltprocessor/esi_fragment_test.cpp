@@ -1,6 +1,6 @@
 // XML fragments in ESI pages, and XSLT along a chain, with either engine.
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "req_manager/xsltprocessor/xslt_pages.h"
 #include "tsi/first_engine.h"
 
@@ -12,7 +12,7 @@ protected:
     EsiFragment()
     {
         registerFirstEngine();
-        registerSecondEsiEngine();
+        registerSecondEngine();
     }
 
     static bool isFirstEngine() { return GetParam(); }

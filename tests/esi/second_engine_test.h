@@ -1,6 +1,6 @@
 #pragma once
 
-#include "esi/esi.h"
+#include "esi/second_engine.h"
 #include "processors/processors.h"
 #include "support/page_case.h"
 #include "support/page_markup.h"
@@ -16,7 +16,7 @@ class SecondEngine : public testing::Test {
 protected:
     SecondEngine()
     {
-        registerSecondEsiEngine();
+        registerSecondEngine();
         registerProcessors();
     }
 
