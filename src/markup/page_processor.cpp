@@ -47,8 +47,8 @@ void PageProcessor::mainProcessingSwitch()
     switch (m_step) {
     case Step::UseCachedTree: return useCachedTree() ? queueStep(Step::Evaluate) : parsePage();
     case Step::Parse: return parsePage();
-    case Step::Evaluate: m_evaluated = true; return fireIncludes(false);
-    case Step::EvaluateAgain: return fireIncludes(true);
+    case Step::Evaluate: m_evaluated = true; return fireIncludes(/* again */ false);
+    case Step::EvaluateAgain: return fireIncludes(/* again */ true);
     case Step::ScanFailedIncludes: return scanCompletedChildList();
     case Step::Serialize: return serialize();
     case Step::NotifyParent: return notifyParent();
@@ -112,7 +112,7 @@ void PageProcessor::serialize()
 /// Not even a debugging block, which would copy the page's variables and messages once more.
 void PageProcessor::endWithoutOutput()
 {
-    DEBUG_WARNING(TSIPROCESSOR, "%s: Document takes too much memory.\n", getIncUrl(false).c_str());
+    DEBUG_WARNING(TSIPROCESSOR, "%s: Document takes too much memory.\n", getIncUrl().c_str());
     setStatus(HttpStatus::InternalServerError);
     setOutput(BufferStack::NewBufferStack());
     queueStep(Step::NotifyParent);
@@ -126,9 +126,9 @@ void PageProcessor::addSourceAndVariables()
     if (!numbered)
         request_messages::sourceTooLarge(debug(), getDebugFileSizeLimit());
 
-    std::string listing = getEnvVars(false);
+    std::string listing = getEnvVars(/* withDefaults */ false);
     listPageVariables(listing);
-    listing += getEnvVars(true);
+    listing += getEnvVars(/* withDefaults */ true);
     debug().addToSection(Section::EnvironmentVariables, Severity::Info, listing);
 }
 
@@ -140,7 +140,7 @@ void PageProcessor::postSerializeOutputCheck()
         debug().addMsg(Section::Eval, Severity::Info, Message::kRanSuccessfully);
 
     if (debug().isDebugging())
-        debug().addDebugInfo(*output(), getIncUrl(false));
+        debug().addDebugInfo(*output(), getIncUrl());
     if (isRoot())
         settleRootOutput();
 }

@@ -70,7 +70,7 @@ void reportBadPattern(const RegexTest& test, const std::string& reason, TsiDebug
 RegexResult refuseMultibyte(const RegexTest& test, TsiDebug& debug)
 {
     debug.addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error, Message::kMultibyteRegex, test.line);
-    return {Outcome::Refused, true};
+    return {.outcome = Outcome::Refused, .legacyEngine = true};
 }
 
 RegexResult regexLegacyPosix(const RegexTest& test, TsiDebug& debug)
@@ -82,7 +82,7 @@ RegexResult regexLegacyPosix(const RegexTest& test, TsiDebug& debug)
                       search.error->c_str());
         reportBadPattern(test, *search.error, debug);
     }
-    return {search.found ? Outcome::Match : Outcome::NoMatch, true};
+    return {.outcome = search.found ? Outcome::Match : Outcome::NoMatch, .legacyEngine = true};
 }
 
 RegexResult regexPCRE(const RegexTest& test, TsiDebug& debug)

@@ -32,13 +32,14 @@ Ref<DObject> bitRateList(Ref<DObject> value)
 
 void setVQSNames(TsiNameSpace& variables)
 {
-    const Ref<DObject> requestPath = variables.lookup("REQUEST_PATH", std::nullopt, false, false);
+    const Ref<DObject> requestPath =
+        variables.lookup("REQUEST_PATH", std::nullopt, /* withUser */ false, /* withParents */ false);
     const std::string_view path = textOf(requestPath.get());
     const Ref<DList> parts = splitAt(path.substr(path.starts_with('/') ? 1 : 0), "/", kPathParts - 1);
     if (parts->getSize() < kPathParts)
         return;
 
-    const auto parameter = [&](std::string_view name) { return variables.lookup("QUERY_STRING", name, true, true); };
+    const auto parameter = [&](std::string_view name) { return variables.lookup("QUERY_STRING", name); };
     const std::pair<std::string_view, Ref<DObject>> streamVariables[] = {
         {"stream_cpcode", parts->getSeqItem(0)},
         {"stream_override_ext", parts->getSeqItem(1)},

@@ -152,7 +152,7 @@ bool DDict::next(int* position, DObject** key, DObject** value)
 Ref<DList> DDict::getItems() const
 {
     return listOfEntries(*this, [](const DictEntry& entry) {
-        Ref<DList> pair = DList::newDList(2, true);
+        Ref<DList> pair = DList::newDList(2, /* tuple */ true);
         pair->setItem(0, entry.key);
         pair->setItem(1, entry.value);
         return pair;

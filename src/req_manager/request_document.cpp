@@ -124,7 +124,7 @@ std::string RequestManager::getEnvVars(bool withDefaults) const
         return listing;
 
     const auto list = [&](std::string_view variable) {
-        return listVariable(listing, variable, m_nameSpace->lookup(variable, std::nullopt, true, true).get());
+        return listVariable(listing, variable, m_nameSpace->lookup(variable).get());
     };
     if (withDefaults)
         std::ranges::for_each(defaultEnvVariables, list);

@@ -120,7 +120,7 @@ bool RequestManager::checkFileSizeLimit(int32_t bytes)
 void RequestManager::checkOutputSize()
 {
     if (!m_debug.isDebugging() && m_output && m_output->length() >= getMetadata(Metadata::MaxOutputSize)) {
-        DEBUG_WARNING(REQMANAGER, "%s: Document exceeds max-output-size. size = %d\n", getIncUrl(false).c_str(),
+        DEBUG_WARNING(REQMANAGER, "%s: Document exceeds max-output-size. size = %d\n", getIncUrl().c_str(),
                       m_output->length());
         setStatus(HttpStatus::InternalServerError);
     }

@@ -114,7 +114,7 @@ bool RequestManager::checkSSLRequest() const
 
 DebuggedRequest::LogIdentity RequestManager::logIdentity() const
 {
-    return {getIncUrl(false), name(), cpcode()};
+    return {getIncUrl(), name(), cpcode()};
 }
 
 bool RequestManager::rootIsDebugged() const
@@ -161,7 +161,7 @@ bool RequestManager::daisyChain()
         return false;
     }
     if (!checkProcessorAuthorized(next, m_place.state)) {
-        request_messages::processorNotAuthorized(isRoot() ? m_debug : parent()->m_debug, -1, next);
+        request_messages::processorNotAuthorized(isRoot() ? m_debug : parent()->m_debug, /* line */ -1, next);
         setStatus(HttpStatus::InternalServerError);
         return false;
     }

@@ -125,7 +125,7 @@ public:
         return static_cast<Context*>(m_include.context);
     }
     /// A child's host, path and query, after the scheme if wanted; a root's URI.
-    std::string getIncUrl(bool withScheme) const;
+    std::string getIncUrl(bool withScheme = false) const;
 
     /// This document's own: the client's or the fetch's request, its response, and the host's record. Each may be null.
     HttpHeaders* requestHeaders() const { return m_place.state->m_reqHeaders.get(); }
@@ -222,7 +222,7 @@ public:
     /// Fails the whole page with status 500; no further child is made.
     void setRCBounds(ResourceBound bound);
     /// Whether the page has used up its CPU time, the running step included. Any worker of the request may ask.
-    bool cpuUsageExceeded() const { return m_place.state->cpuUsageExceeded(true); }
+    bool cpuUsageExceeded() const { return m_place.state->cpuUsageExceeded(/* running */ true); }
 
     int32_t calculateFlits(bool cpuOnly) const;
     void preReportFlits(int32_t flits);

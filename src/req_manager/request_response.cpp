@@ -37,7 +37,7 @@ void RequestManager::sendResponse(int sentStatus)
     DEBUG_DETAIL(REQMANAGER, "RequestManager.sendTSIResponse(%s) pState = %p Request = %s\n", name().c_str(),
                  m_place.state, icap()->uri.c_str());
     logRequest(sentStatus);
-    if (threadState().cpuUsageExceeded(false))
+    if (threadState().cpuUsageExceeded(/* running */ false))
         m_features.set(Feature::ResourceBoundHit);
     encodeOutput();
     addTSIResponseHeaders(sentStatus);
@@ -70,7 +70,7 @@ void RequestManager::encodeOutput()
 void RequestManager::addTSIResponseHeaders(int sentStatus)
 {
     DEBUG_DETAIL(REQMANAGER, "RequestManager.addTSIResponseHeaders(%s) pState = %p\n", name().c_str(), m_place.state);
-    ResponseHead head{.status = sentStatus, .origin = responseHeaders(), .flits = calculateFlits(false)};
+    ResponseHead head{.status = sentStatus, .origin = responseHeaders(), .flits = calculateFlits(/* cpuOnly */ false)};
     head.hasOriginsType = HttpStatus::isSuccess(status());
     if (requestHeaders()->getMethod() == HttpMethod::Head)
         m_output->clear();
@@ -108,6 +108,6 @@ std::string RequestManager::formatFeatures()
 
 void RequestManager::logRequest(int sentStatus)
 {
-    DEBUG_TRACE(REQMANAGER, "REQUEST=%s CODE=%d Features=%s CpCode=%d pState=%p Queue=%d\n", getIncUrl(false).c_str(),
+    DEBUG_TRACE(REQMANAGER, "REQUEST=%s CODE=%d Features=%s CpCode=%d pState=%p Queue=%d\n", getIncUrl().c_str(),
                 sentStatus, formatFeatures().c_str(), cpcode(), m_place.state, threadState().getQueueId());
 }

@@ -135,7 +135,7 @@ bool ThreadState::cpuUsageExceededInLongStep() const
     constexpr long kLongStepMilliseconds = 50;
     if (coarseMilliseconds() - m_stepBegan <= kLongStepMilliseconds)
         return false;
-    return getRUsageLong() - m_stepStart > kLongStepMilliseconds && cpuUsageExceeded(true);
+    return getRUsageLong() - m_stepStart > kLongStepMilliseconds && cpuUsageExceeded(/* running */ true);
 }
 
 long scaledCpuTime(long milliseconds, double cyclesPerMicrosecond)

@@ -128,12 +128,12 @@ int BufferStack::atoi(int offset, int length) const
 
 int BufferStack::strncmp(std::string_view text, int count, int offset) const
 {
-    return empty() ? -1 : compareWithText(Iterator(*this, offset), text, count, true);
+    return empty() ? -1 : compareWithText(Iterator(*this, offset), text, count, /* caseSensitive */ true);
 }
 
 int BufferStack::strncasecmp(std::string_view text, int count, int offset) const
 {
-    return empty() ? -1 : compareWithText(Iterator(*this, offset), text, count, false);
+    return empty() ? -1 : compareWithText(Iterator(*this, offset), text, count, /* caseSensitive */ false);
 }
 
 int BufferStack::strcmp(std::string_view text, int offset) const
@@ -154,7 +154,8 @@ int BufferStack::bufncmp(const BufferStack& other, int count, int offset, int ot
         return other.empty() ? 0 : -1;
     Iterator otherCursor(other, otherOffset);
     const auto nextOther = [&] { return otherCursor.takeRun(1).front(); };
-    return compare(Iterator(*this, offset), nextOther, other.lengthWithin(otherOffset, count), true);
+    return compare(Iterator(*this, offset), nextOther, other.lengthWithin(otherOffset, count),
+                   /* caseSensitive */ true);
 }
 
 int BufferStack::bufcmp(const BufferStack& other, int offset, int otherOffset) const

@@ -121,12 +121,12 @@ std::optional<std::string_view> utf8_substr(std::string_view text, int start, in
 
 std::optional<Utf8Hit> utf8_strchr(std::string_view text, std::string_view character)
 {
-    return findCharacter(text, character, false);
+    return findCharacter(text, character, /* last */ false);
 }
 
 std::optional<Utf8Hit> utf8_strrchr(std::string_view text, std::string_view character)
 {
-    return findCharacter(text, character, true);
+    return findCharacter(text, character, /* last */ true);
 }
 
 int utf8_strcmp(std::string_view a, std::string_view b)

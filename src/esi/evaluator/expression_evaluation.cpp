@@ -54,7 +54,7 @@ Ref<DObject> ESIProcessor::process_identifier(const IdentifierExpression& identi
     Ref<DObject> value = shareRef(scope.lookup(identifier.getName()));
     const Ref<DObject> subkey = process_expression(identifier.getSubkey(), scope);
     if (!value)
-        value = m_rm.nameSpace()->lookup(DString::newDString(identifier.getName()).get(), subkey.get(), true, true);
+        value = m_rm.nameSpace()->lookup(DString::newDString(identifier.getName()).get(), subkey.get());
     else if (identifier.getSubkey())
         value = subkey ? value->getObjItem(subkey.get()) : nullptr;
 

@@ -93,7 +93,7 @@ std::optional<ESIProcessor::Fetch> ESIProcessor::describeFetch(const IncludeStat
         return std::nullopt;
 
     if (!m_url)
-        m_url.emplace(m_rm.getIncUrl(true));
+        m_url.emplace(m_rm.getIncUrl(/* withScheme */ true));
     Url url(*target);
     url.qualify(*m_url);
     if (!url.isAbsolute())

@@ -37,9 +37,9 @@ void ESIFeatures::dump(std::ostream& out) const
         out << "</table>\n";
     };
     out << "</pre>\nFeatures used:\n";
-    writeTable(true);
+    writeTable(/* used */ true);
     out << "<br><br>Features unused:\n";
-    writeTable(false);
+    writeTable(/* used */ false);
     out << "<pre>\n";
 }
 

@@ -99,7 +99,7 @@ void StatementBuilder::add(const markup::Include& element, int line, NodeChain& 
     IncludeOptions options = buildOptions(attributes);
     NodeChain params;
     for (const markup::Assignment& param : element.params)
-        params.append(m_expressions.buildAssignment(param, true));
+        params.append(m_expressions.buildAssignment(param, /* xsltParam */ true));
     options.params = {params.first()};
 
     const IncludeStatement* alt = attributes.alt ? buildInclude(*attributes.alt, options) : nullptr;
@@ -124,7 +124,7 @@ void StatementBuilder::add(const markup::EvalBlock&, int line, NodeChain& chain)
 
 void StatementBuilder::add(const markup::SetVariable& element, int, NodeChain& chain)
 {
-    chain.append(m_expressions.buildAssignment(*element.assignment, false));
+    chain.append(m_expressions.buildAssignment(*element.assignment, /* xsltParam */ false));
 }
 
 void StatementBuilder::add(const markup::Foreach& element, int line, NodeChain& chain)

@@ -12,7 +12,7 @@ bool PageServices::isSingleByte() const
 
 Ref<DObject> PageServices::lookupVariable(std::string_view name)
 {
-    return m_page.nameSpace()->lookup(name, std::nullopt, true, true);
+    return m_page.nameSpace()->lookup(name);
 }
 
 void PageServices::setVariable(std::string_view name, DObject* value)

@@ -34,12 +34,12 @@ void OmbrizerProcessor::processOmbrizer()
     rewriteOutput(rules, run);
 
     if (run.isAbandoned()) {
-        DEBUG_WARNING(OMBRIZERPROCESSOR, "%s: Rewriting abandoned: %s\n", getIncUrl(false).c_str(), run.abandonedFor());
+        DEBUG_WARNING(OMBRIZERPROCESSOR, "%s: Rewriting abandoned: %s\n", getIncUrl().c_str(), run.abandonedFor());
         setOutput(nullptr);
         return finishWith(HttpStatus::InternalServerError);
     }
     if (debug().isDebugging())
-        debug().addDebugInfo(*output(), getIncUrl(false));
+        debug().addDebugInfo(*output(), getIncUrl());
     finishWith(HttpStatus::Ok);
 }
 
@@ -63,7 +63,7 @@ void OmbrizerProcessor::rewriteOutput(RFilter& rules, RewriteRun& run)
 
     constexpr RewritePlace wholePage{filterMatchType::Page};
     if (!rules.isMatchPossible(wholePage))
-        setOutput(COmbrizerFilter(rules, run, VCX::Url(getIncUrl(true))).rewrite(*output()));
+        setOutput(COmbrizerFilter(rules, run, VCX::Url(getIncUrl(/* withScheme */ true))).rewrite(*output()));
     else if (auto rewritten = rules.filter(wholePage, output()->flatten(), run))
         setOutput(BufferStack::NewBufferStack(std::move(*rewritten)));
 }

@@ -27,7 +27,7 @@ Ref<DString> valueOf(std::string_view reference, const TsiNameSpace* variables)
         key = atClosingBrace.before;
         reference = atClosingBrace.after.value_or("");
     }
-    return variables ? DObject::staticStr(variables->lookup(name, key, true, true).get()) : nullptr;
+    return variables ? DObject::staticStr(variables->lookup(name, key).get()) : nullptr;
 }
 
 } // namespace

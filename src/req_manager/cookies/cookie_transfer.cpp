@@ -21,7 +21,7 @@ void HttpHeaders::transferRespCookies(const HttpHeaders& response, bool secureRe
                 jar.delByName(cookie->getName());
         } else if (cookie->checkDomain(host)) {
             if (cookie->checkSecure(secureRequest))
-                jar.insert(cookie->getValuePair(), false);
+                jar.insert(cookie->getValuePair(), /* allowDuplicate */ false);
             else
                 insert(HeaderId::SetCookie, value);
         }

@@ -12,7 +12,7 @@ class Features;
 class DebuggedRequest {
 public:
     struct LogIdentity {
-        std::string url; ///< `getIncUrl(false)`
+        std::string url; ///< `getIncUrl()`
         std::string name;
         int32_t cpCode = 0;
     };

@@ -47,15 +47,15 @@ const Kind& describe(processorType type)
 struct UrlRule {
     std::string_view text;
     processorType type;
-    bool anywhere = false; ///< Else at the end.
+    enum { AtTheEnd, Anywhere } place = AtTheEnd;
 };
 
 constexpr UrlRule kUrlRules[] = {
     {"/tsip", ESI_PROCESSOR},
-    {".html", ESI_PROCESSOR, true},
+    {".html", ESI_PROCESSOR, UrlRule::Anywhere},
     {"/xslt", XSLT_PROCESSOR},
-    {".xml", XSLT_PROCESSOR, true},
-    {".xsl", XSLT_PROCESSOR, true},
+    {".xml", XSLT_PROCESSOR, UrlRule::Anywhere},
+    {".xsl", XSLT_PROCESSOR, UrlRule::Anywhere},
     {"/corvomon-check", CORVOMON_PROCESSOR},
     {"/corvomon-kw-check", CM_JAVA_PROCESSOR},
     {"/jvm-diagnostic-trigger", CM_JAVA_PROCESSOR},
@@ -82,7 +82,7 @@ processorType getProcTypeFromURI(std::string_view processorUrl)
 {
     const std::string_view url = processorUrl.substr(0, processorUrl.size() - processorUrl.ends_with('/'));
     for (const UrlRule& rule : kUrlRules) {
-        if (rule.anywhere ? url.find(rule.text) != url.npos : url.ends_with(rule.text))
+        if (rule.place == UrlRule::Anywhere ? url.find(rule.text) != url.npos : url.ends_with(rule.text))
             return rule.type;
     }
     DEBUG_WARNING(REQMANAGER, "CRITICAL: URI is of unknown type %.*s\n", FORMAT_VIEW(processorUrl));

@@ -53,7 +53,7 @@ void FetchProcessor::initRequest()
 {
     DEBUG_DETAIL(REQMANAGER, "RequestManager.initRequest()\n");
     const RequestManager& root = getRootParent();
-    const Ref<DObject> address = root.nameSpace()->lookup("REMOTE_ADDR", std::nullopt, true, true);
+    const Ref<DObject> address = root.nameSpace()->lookup("REMOTE_ADDR");
     std::optional<std::string> text = writeFetchText(m_include,
                                                      {.clientRequest = getRootParentHttpReqHeaders(),
                                                       .clientAddress = textOf(address.get()),
@@ -155,7 +155,7 @@ bool FetchProcessor::mayBecome(processorType type, processorType namedByInclude)
     else if (!checkIncludeAuthorized(namedByInclude))
         request_messages::unprocessedFromOtherHost(messages);
     else if (!imposesItsKind(parentType) && !checkProcessorAuthorized(type, m_place.state))
-        request_messages::processorNotAuthorized(messages, 0, type);
+        request_messages::processorNotAuthorized(messages, /* line */ 0, type);
     else
         return true;
     return false;

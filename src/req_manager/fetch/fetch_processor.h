@@ -26,6 +26,7 @@ private:
     void becomeProcessor(processorType type);
 };
 
+/// Whether a child that reports has ended without becoming a processor.
 inline bool isStillFetch(const RequestManager& child)
 {
     return dynamic_cast<const FetchProcessor*>(&child) != nullptr;

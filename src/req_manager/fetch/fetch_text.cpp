@@ -97,7 +97,8 @@ private:
                 && !ascii::isAmongIgnoreCase(name, kClientOnlyHeaders)
                 && (id != HeaderId::Debug || !m_clientDebugHeader.empty());
         };
-        const std::string block = m_page.clientRequest.cloneHeaders(false, false, passes);
+        const std::string block =
+            m_page.clientRequest.cloneHeaders(/* skipCacheControl */ false, /* forAppServer */ false, passes);
         m_text.append(block, 0, block.size() - std::string_view("\r\n").size());
     }
 

@@ -34,6 +34,7 @@ std::string writeResponseHead(const ResponseHead& head, std::time_t now)
     appendHeaderLine(text, "X-Ombrix-TSIS-Flitload", std::to_string(head.flits));
 
     const auto wellNamed = [](HeaderId, std::string_view name) { return isHeaderName(name); };
-    text += head.origin ? head.origin->cloneHeaders(head.downstreamTtl.has_value(), false, wellNamed) : "\r\n";
+    const bool skipCacheControl = head.downstreamTtl.has_value();
+    text += head.origin ? head.origin->cloneHeaders(skipCacheControl, /* forAppServer */ false, wellNamed) : "\r\n";
     return text;
 }

@@ -100,6 +100,7 @@ RequestHooks requestLayerHooks()
     return {
         .parseRequest = parseRequest,
         .rootJobOf = [](const RequestManager& request) { return &request.getRootParent().threadState(); },
-        .preReportCpuFlits = [](RequestManager& request) { request.preReportFlits(request.calculateFlits(true)); },
+        .preReportCpuFlits =
+            [](RequestManager& request) { request.preReportFlits(request.calculateFlits(/* cpuOnly */ true)); },
     };
 }

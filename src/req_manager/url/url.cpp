@@ -168,7 +168,7 @@ std::string Url::as_string() const
 
 void Url::print(std::ostream& out) const
 {
-    out << toText(true);
+    out << toText(/* withPort */ true);
 }
 
 void Url::dump(std::ostream& out) const

@@ -31,9 +31,9 @@ public:
 
     /// The first hit in the user dictionary (`withUser`), the environment, and the environments above (`withParents`);
     /// else null. With a `key`, a hit is that item of a dictionary, list or string, or the whole of any other value.
-    Ref<DObject> lookup(DObject* name, DObject* key, bool withUser, bool withParents) const;
-    Ref<DObject> lookup(std::string_view name, std::optional<std::string_view> key, bool withUser,
-                        bool withParents) const;
+    Ref<DObject> lookup(DObject* name, DObject* key, bool withUser = true, bool withParents = true) const;
+    Ref<DObject> lookup(std::string_view name, std::optional<std::string_view> key = {}, bool withUser = true,
+                        bool withParents = true) const;
 
     /// Sets a user variable. With a `key` it sets that item of a dictionary or list variable instead: a missing
     /// variable becomes a dictionary, a bad list index changes nothing, and a variable of another type is replaced by

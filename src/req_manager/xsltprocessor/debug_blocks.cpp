@@ -30,7 +30,8 @@ void TSIXSLTProcessor::initTsiDebug(TsiDebug& messages) const
 void TSIXSLTProcessor::writeEnvVarsDebug()
 {
     if (isRoot() && isDebugging())
-        debug().addToSection(TsiDebug::Section::EnvironmentVariables, TsiDebug::Severity::Info, getEnvVars(true));
+        debug().addToSection(TsiDebug::Section::EnvironmentVariables, TsiDebug::Severity::Info,
+                             getEnvVars(/* withDefaults */ true));
 }
 
 void TSIXSLTProcessor::writeParseDiagInfo(std::string_view url)
@@ -47,7 +48,7 @@ void TSIXSLTProcessor::writeParseDiagInfo(std::string_view url)
 void TSIXSLTProcessor::writeParseDiagInfo()
 {
     if (isDebugging())
-        writeParseDiagInfo(isRoot() ? "" : getIncUrl(false));
+        writeParseDiagInfo(isRoot() ? "" : getIncUrl());
 }
 
 void TSIXSLTProcessor::appendDebugBlock(TsiDebug::Shown sections)
@@ -62,7 +63,7 @@ void TSIXSLTProcessor::writeDebugInfo(RequestManager& failedFetch) const
     if (!failedFetch.debug().isDebugging())
         initTsiDebug(failedFetch.debug());
     xslt::messages::kFetchFailed.addTo(failedFetch.debug());
-    replaceOutputByBlock(failedFetch, failedFetch.getIncUrl(false));
+    replaceOutputByBlock(failedFetch, failedFetch.getIncUrl());
 }
 
 void TSIXSLTProcessor::takeDebugOutput(RequestManager& child)

@@ -282,5 +282,6 @@ int32_t TSIXSLTProcessor::getFlitloadMultiplier() const
 
 std::chrono::milliseconds TSIXSLTProcessor::getCpuTimeLeft() const
 {
-    return std::chrono::milliseconds(getMetadata(Metadata::MaxEsiTimeLimit) - threadState().getTotalTime(true));
+    return std::chrono::milliseconds(getMetadata(Metadata::MaxEsiTimeLimit)
+                                     - threadState().getTotalTime(/* running */ true));
 }

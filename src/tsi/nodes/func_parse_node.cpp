@@ -43,7 +43,7 @@ ProcessResult FuncParseNode::run(TsiNameSpace& ns, TSIProcessor& page)
 
 Ref<DObject> FuncParseNode::call(TsiNameSpace& ns, TSIProcessor& page)
 {
-    const Ref<DObject> variable = ns.lookup(FuncDefParseNode::variableNameOf(m_name), std::nullopt, true, true);
+    const Ref<DObject> variable = ns.lookup(FuncDefParseNode::variableNameOf(m_name));
     return variable ? callUserFunction(*variable, ns, page) : callBuiltIn(ns, page);
 }
 

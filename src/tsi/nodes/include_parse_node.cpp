@@ -165,7 +165,7 @@ void IncludeParseNode::fire(Include include, TSIProcessor& page)
 
 void IncludeParseNode::failBeforeFetch(const ProcessorChain& chain, TSIProcessor& page)
 {
-    complete(nullptr, HttpStatus::InternalServerError, false);
+    complete(nullptr, HttpStatus::InternalServerError, /* succeeded */ false);
     page.addCompletedNode(*this, m_status);
     if (!chain.empty() && chain.front() != INVALID_PROCESSOR)
         page.debug().addMsg(Eval, Info, markup::Message::kBadPathOrHost, line(), urlText());

@@ -35,9 +35,9 @@ ProcessResult InsertVarParseNode::run(TsiNameSpace& ns, TSIProcessor& page)
 Ref<DObject> InsertVarParseNode::lookUp(TsiNameSpace& ns, TSIProcessor& page)
 {
     if (!m_key)
-        return ns.lookup(m_name, std::nullopt, true, true);
+        return ns.lookup(m_name);
     const Ref<DObject> key = m_key->evaluateToValue(ns, page);
-    return key ? ns.lookup(getPyName().get(), key.get(), true, true) : nullptr;
+    return key ? ns.lookup(getPyName().get(), key.get()) : nullptr;
 }
 
 void InsertVarParseNode::serialize(OutputWriter& out)

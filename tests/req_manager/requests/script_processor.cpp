@@ -113,7 +113,7 @@ private:
 
     std::string variable(std::string_view name, std::optional<std::string_view> key) const
     {
-        return std::string(textOf(DObject::staticStr(nameSpace()->lookup(name, key, true, true).get()).get()));
+        return std::string(textOf(DObject::staticStr(nameSpace()->lookup(name, key).get()).get()));
     }
 
     void write(std::string_view text) { m_pieces.emplace_back().text = text; }

@@ -23,7 +23,7 @@ std::string shown(const TsiNameSpace& scope, std::string_view reference)
 {
     const std::size_t brace = reference.find('{');
     if (brace == reference.npos)
-        return shown(scope.lookup(reference, {}, true, true));
+        return shown(scope.lookup(reference));
     return shown(scope.lookup(reference.substr(0, brace), reference.substr(brace + 1, reference.size() - brace - 2),
                               true, true));
 }
@@ -72,8 +72,8 @@ TEST_F(TsiNameSpaceTest, LookupsClimbThroughEnvironmentsThatTheCloneKeepsAlive)
     m_scope->insert("REQUEST_PATH", text("user").get());
 
     expectVariables({{"QUERY_STRING{x}", "1"}, {"QUERY_STRING{y}", "2"}, {"REQUEST_PATH", "user"}});
-    EXPECT_EQ(shown(m_scope->lookup("REQUEST_PATH", {}, false, true)), "/fragment");
-    EXPECT_EQ(shown(m_scope->lookup("QUERY_STRING", "x", true, false)), "absent");
+    EXPECT_EQ(shown(m_scope->lookup("REQUEST_PATH", {}, /* withUser */ false, /* withParents */ true)), "/fragment");
+    EXPECT_EQ(shown(m_scope->lookup("QUERY_STRING", "x", /* withUser */ true, /* withParents */ false)), "absent");
     EXPECT_EQ(shown(shareRef(m_scope->getChildEnvView(true)->getItemString("REQUEST_PATH"))), "/fragment");
     EXPECT_EQ(shown(m_scope->getEnvVarNames(false)), "['REQUEST_PATH']");
 }
@@ -151,8 +151,8 @@ TEST_F(TsiNameSpaceTest, OtherQueriesAndBodiesAreStrings)
 {
     const BufferStack body("a=\0b"s);
     receive("POST /?flag\r\nContent-Type: application/x-www-form-urlencoded; charset=utf-8", &body);
-    EXPECT_EQ(textOf(m_scope->lookup("POST", {}, false, false).get()), "a=\0b"s);
-    EXPECT_EQ(textOf(m_scope->lookup("QUERY_STRING", {}, false, false).get()), "flag");
+    EXPECT_EQ(textOf(m_scope->lookup("POST", {}, /* withUser */ false, /* withParents */ false).get()), "a=\0b"s);
+    EXPECT_EQ(textOf(m_scope->lookup("QUERY_STRING", {}, /* withUser */ false, /* withParents */ false).get()), "flag");
 }
 
 TEST_F(TsiNameSpaceTest, SessionHeadersNameTheirVariablesButCannotReplaceOurs)

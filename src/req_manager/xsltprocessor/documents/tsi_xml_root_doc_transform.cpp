@@ -95,7 +95,8 @@ bool TsiXMLRootDoc::finishTransform()
     if (m_result.failure)
         reportFailure(*m_result.failure);
     xslt::messages::kTransformTime.addTo(messages, m_transformTime);
-    xslt::messages::kTotalTime.addTo(messages, static_cast<double>(owner().threadState().getTotalTime(true)));
+    xslt::messages::kTotalTime.addTo(messages,
+                                     static_cast<double>(owner().threadState().getTotalTime(/* running */ true)));
     owner().appendDebugBlock({.eval = true});
     if (m_result.failure)
         return false;
