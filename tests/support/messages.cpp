@@ -64,7 +64,8 @@ std::vector<std::string> Response::fetchedUrls() const
 {
     std::vector<std::string> urls;
     for (const Fetch& fetch : fetches)
-        urls.push_back(fetch.url.starts_with(std::string(kPageHost) + '/') ? fetch.url.substr(kPageHost.size()) : fetch.url);
+        urls.push_back(fetch.url.starts_with(std::string(kPageHost) + '/') ? fetch.url.substr(kPageHost.size())
+                                                                           : fetch.url);
     return urls;
 }
 

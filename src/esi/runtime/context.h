@@ -60,7 +60,7 @@ struct Context : PooledObject<Context> {
     bool m_pending = false; ///< An exception or a break has ended its body.
     std::unique_ptr<Loop> m_loop;
     OutputStream* m_asyncstream = nullptr;      ///< What a try writes, so that a failure can take it back.
-    std::size_t m_includesBefore = 0;        ///< How many includes the page had started before the try or loop.
+    std::size_t m_includesBefore = 0;           ///< How many includes the page had started before the try or loop.
     IncludeRequest* m_pendingInclude = nullptr; ///< The fetch that an eval waits for.
 };
 

@@ -13,10 +13,10 @@ struct ChainName {
 
 /// The order decides between names that begin alike.
 constexpr ChainName kChainNames[] = {
-    {"tsi", ESI_PROCESSOR},       {"esi", ESI_PROCESSOR},        {"xslt", XSLT_PROCESSOR},
-    {"zps", ZPS_PROCESSOR},       {"noop", NOOP_PROCESSOR},      {"none", NOOP_PROCESSOR},
-    {"javap", JAVA_PROCESSOR},    {"java", JAVA_PROCESSOR},      {"kw-tomcat", JAVA_PROCESSOR},
-    {"kw-was", JAVA_PROCESSOR},   {"dotnet", DOTNET_PROCESSOR},  {"vqs", VQS_PROCESSOR},
+    {"tsi", ESI_PROCESSOR},           {"esi", ESI_PROCESSOR},       {"xslt", XSLT_PROCESSOR},
+    {"zps", ZPS_PROCESSOR},           {"noop", NOOP_PROCESSOR},     {"none", NOOP_PROCESSOR},
+    {"javap", JAVA_PROCESSOR},        {"java", JAVA_PROCESSOR},     {"kw-tomcat", JAVA_PROCESSOR},
+    {"kw-was", JAVA_PROCESSOR},       {"dotnet", DOTNET_PROCESSOR}, {"vqs", VQS_PROCESSOR},
     {"ombrizer", OMBRIZER_PROCESSOR}, {"war", WARFETCH_PROCESSOR},
 };
 

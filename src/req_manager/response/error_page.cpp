@@ -8,10 +8,11 @@
 std::unique_ptr<BufferStack> generateErrorPageBody(int code)
 {
     const std::string_view phrase = httpStatus::getString(code);
-    return BufferStack::NewBufferStack(formatText("<HTML>\r\n<HEAD>\r\n<TITLE>Error Page</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
-                                                  "An error (%d %.*s) has occured in response to this request.\r\n"
-                                                  "</BODY>\r\n</HTML>\r\n",
-                                                  code, FORMAT_VIEW(phrase)));
+    return BufferStack::NewBufferStack(
+        formatText("<HTML>\r\n<HEAD>\r\n<TITLE>Error Page</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+                   "An error (%d %.*s) has occured in response to this request.\r\n"
+                   "</BODY>\r\n</HTML>\r\n",
+                   code, FORMAT_VIEW(phrase)));
 }
 
 std::unique_ptr<BufferStack> generateErrorPage(int code)

@@ -25,11 +25,17 @@ test::Message fetchOf(Include include, const test::Lines& clientHeaders = {})
 
 TEST(FetchText, HasItsLinesInOrder)
 {
-    const Include include{.path = "/p", .query = "a=1", .method = HttpMethod::Post, .entity = "x=\0y"s,
+    const Include include{.path = "/p",
+                          .query = "a=1",
+                          .method = HttpMethod::Post,
+                          .entity = "x=\0y"s,
                           .headers = {{Set, "A: 1"}, {Append, "B:2"}, {Remove, "C"}, {Set, "D:"}, {Append, "E"}},
-                          .ttl = "5m", .noStore = NoStore::Off, .failActionOff = true};
-    const test::Lines client = {"X-Ombrix-Debug: mine", "Content-Type: a/b", "Accept: */*", "Accept-Encoding: gzip",
-                                "range: bytes=0-1", "If-Range: x", "Transfer-Encoding: chunked", "X-Own: 1"};
+                          .ttl = "5m",
+                          .noStore = NoStore::Off,
+                          .failActionOff = true};
+    const test::Lines client = {"X-Ombrix-Debug: mine",       "Content-Type: a/b", "Accept: */*",
+                                "Accept-Encoding: gzip",      "range: bytes=0-1",  "If-Range: x",
+                                "Transfer-Encoding: chunked", "X-Own: 1"};
     EXPECT_EQ(fetchOf(include, client).text,
               "POST /p?a=1 HTTP/1.0\r\n"
               "Host: h:81\r\n"
@@ -72,13 +78,15 @@ TEST(FetchText, NeverShowsTheHostsDebugHeader)
 TEST(FetchText, ObeysHeaderCommandsInOrder)
 {
     const HeaderList commands = {
-        {Remove, "cookie"},       {Append, "X-A: 2"},          {Append, "X-B: 2"},
-        {Set, "x-b: 3"},          {Append, "X-B: 4"},          {Set, "X-C: 1"},
-        {Remove, "X-C"},          {Set, "Content-Type: a/b"},  {Set, "Host: evil"},
-        {Remove, "Content-Length"}, {Set, "Connection: evil"}, {Append, "Transfer-Encoding: evil"},
+        {Remove, "cookie"},        {Append, "X-A: 2"},
+        {Append, "X-B: 2"},        {Set, "x-b: 3"},
+        {Append, "X-B: 4"},        {Set, "X-C: 1"},
+        {Remove, "X-C"},           {Set, "Content-Type: a/b"},
+        {Set, "Host: evil"},       {Remove, "Content-Length"},
+        {Set, "Connection: evil"}, {Append, "Transfer-Encoding: evil"},
     };
-    const test::Message fetch = fetchOf({.method = HttpMethod::Post, .entity = "e", .headers = commands},
-                                        {"Cookie: a=1", "X-A: 1", "X-B: 1"});
+    const test::Message fetch =
+        fetchOf({.method = HttpMethod::Post, .entity = "e", .headers = commands}, {"Cookie: a=1", "X-A: 1", "X-B: 1"});
     EXPECT_THAT(fetch.values("Cookie"), IsEmpty());
     EXPECT_THAT(fetch.values("X-A"), ElementsAre("1", "2"));
     EXPECT_THAT(fetch.values("X-B"), ElementsAre("3", "4"));
@@ -91,7 +99,8 @@ TEST(FetchText, ObeysHeaderCommandsInOrder)
 TEST(FetchText, TakesNoLineFromAnyText)
 {
     const std::string attack = "a\r\nEvil: 1\r\n\r\n\0"s;
-    const test::Message fetch = fetchOf({.path = "/ \x7f\xe9%", .query = attack,
+    const test::Message fetch = fetchOf({.path = "/ \x7f\xe9%",
+                                         .query = attack,
                                          .headers = {{Set, "A:" + attack}, {Append, attack}, {Remove, attack}},
                                          .ttl = attack});
     EXPECT_EQ(fetch.firstLine, "GET /%20%7f\xe9%?a%0d%0aEvil:%201%0d%0a%0d%0a%00 HTTP/1.0");
