@@ -1,5 +1,6 @@
 #include "markup/syntax/parsed_page.h"
 #include "req_manager/diagnostics/tsi_debug.h"
+#include "support/repeated.h"
 #include "support/server_metadata.h"
 #include "utils/buffer_stack.h"
 
@@ -105,14 +106,6 @@ void check(std::initializer_list<Case> cases)
         EXPECT_EQ(outcome(row.page, kFirst), row.first) << "first generation: " << row.page;
         EXPECT_EQ(outcome(row.page, kSecond), row.second) << "second generation: " << row.page;
     }
-}
-
-std::string repeated(std::string_view piece, int count)
-{
-    std::string text;
-    while (count-- > 0)
-        text += piece;
-    return text;
 }
 
 TEST(Syntax, TextAndEscapes)

@@ -1,4 +1,5 @@
 #include "processors/processor_test.h"
+#include "support/repeated.h"
 
 #include <random>
 
@@ -44,14 +45,6 @@ void expectRewrites(std::initializer_list<Rewrite> rows)
 auto pageRule(const std::string& regex, const std::string& properties = "", const std::string& type = "include")
 {
     return rule("any", regex, kPage + properties, type);
-}
-
-std::string repeated(std::string_view text, int count)
-{
-    std::string result;
-    while (count-- > 0)
-        result += text;
-    return result;
 }
 
 } // namespace

@@ -68,6 +68,7 @@ TEST_F(Placement, UnboundJobsGoToAnIdleWorkerOtherThanTheFirst)
     EXPECT_EQ(place(kUnbound), 0);
 }
 
+// A lost wake-up leaves the worker asleep, and the test then fails by its time-out.
 TEST(WakeUpBatch, OneWakeUpAtItsEndServesEveryJob)
 {
     constexpr int kJobs = 3;

@@ -65,12 +65,4 @@ std::string returning(std::string_view value)
     return "<esi:return" + attribute("value", value) + "/>";
 }
 
-std::string repeated(std::string_view text, int times)
-{
-    std::string all;
-    for (int time = 0; time < times; ++time)
-        all += text;
-    return all;
-}
-
 } // namespace pages

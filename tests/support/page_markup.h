@@ -2,6 +2,8 @@
 
 // Markup that test pages are made of.
 
+#include "support/repeated.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,5 @@ std::string when(std::string_view test, std::string_view body, std::optional<std
 std::string loop(std::string_view collection, std::string_view body);
 std::string function(std::string_view name, std::string_view body);
 std::string returning(std::string_view value);
-std::string repeated(std::string_view text, int times);
 
 } // namespace pages

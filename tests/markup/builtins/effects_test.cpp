@@ -1,6 +1,6 @@
 // What the functions do to the page that calls them.
 
-#include "builtins/calling_page.h"
+#include "markup/builtins/calling_page.h"
 
 #include <gmock/gmock.h>
 

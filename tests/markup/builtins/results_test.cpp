@@ -1,7 +1,7 @@
 // What each function returns, in both engines.
 
-#include "builtins/calling_page.h"
 #include "common/util/int32.h"
+#include "markup/builtins/calling_page.h"
 #include "support/server_metadata.h"
 
 using markup::Dialect;
