@@ -22,6 +22,7 @@ public:
     void setErrorOutput(std::string_view text);
 
 protected:
+    /// The numbers appear in the debug log.
     enum class Step {
         UseCachedTree = 1,
         Parse = 2,

@@ -42,6 +42,6 @@ struct RegexResult {
 /// Searches the subject for the pattern, with the engine and the step budget that metadata selects. The legacy engine
 /// refuses every UTF-8 page of the first generation, but only non-ASCII text of the second.
 /// Each thread keeps the patterns that it has compiled.
-RegexResult regExCompare(const RegexTest& test, Dialect dialect, TsiDebug& debug);
+RegexResult regExCompare(const RegexTest& given, Dialect dialect, TsiDebug& debug);
 
 } // namespace markup

@@ -16,12 +16,12 @@ Ref<DList> splitAt(std::string_view text, std::string_view separator, int maxSpl
     return DString::newDString(text)->stringSplit(DString::newDString(separator).get(), maxSplit);
 }
 
-Ref<DObject> orDefault(Ref<DObject> value, std::string_view fallback)
+Ref<DObject> orDefault(const Ref<DObject>& value, std::string_view fallback)
 {
     return value ? value : DString::newDString(fallback);
 }
 
-Ref<DObject> bitRateList(Ref<DObject> value)
+Ref<DObject> bitRateList(const Ref<DObject>& value)
 {
     if (asDStringOrNull(value.get()))
         return splitAt(textOf(value.get()), ",", kNoLimit);

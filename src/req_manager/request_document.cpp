@@ -36,7 +36,6 @@ bool RequestManager::startPage(std::unique_ptr<RequestManager> processor, Thread
         root.requestHeaders()->transferRespCookies(*response, root.checkSSLRequest());
     root.setEnvVars();
     root.m_progress.readError = response && !root.checkResponse(bodyLength);
-    root.m_processorStart = ThreadState::getRUsageLong();
     root.processRequest();
     return true;
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-/// How a request came to be.
+/// How a request came to be. The numbers appear in the debug log.
 enum class TransType {
     Fetch = 0,         ///< A child that has no response yet, or needs none.
     NewProcessor = 10, ///< A page.
@@ -153,8 +153,6 @@ public:
     /// The loop iterations of the request so far, for the ESI engines to count.
     int32_t iterationCount() const { return m_progress.iterations; }
     void countIteration() { m_progress.iterations = saturateToInt32(int64_t{m_progress.iterations} + 1); }
-    /// The process's CPU time when the page's first processor started; 0 for any other.
-    long processorStart() const { return m_processorStart; }
 
     // The document and the result.
 
@@ -308,7 +306,7 @@ private:
     void logRequest(int sentStatus);
     std::string formatFeatures();
 
-    RequestManager& addChildState(std::unique_ptr<RequestManager> child);
+    RequestManager& addChildState(std::unique_ptr<RequestManager> owned);
     void removeChildState(RequestManager& child);
     void printChildren() const;
 
@@ -341,7 +339,6 @@ private:
     std::list<RequestManager*> m_children;
     Ref<DDict> m_params;
     Semaphore* m_waitingThread = nullptr;
-    long m_processorStart = 0;
     bool m_passesStatusThrough = false;
     bool m_endsWithLastChild = false;
 };

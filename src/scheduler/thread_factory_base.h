@@ -56,7 +56,7 @@ private:
         long usage = kNotCharged;
     };
 
-    static void* extDispatchQLoop(void* worker);
+    static void* extDispatchQLoop(void* startRecord);
     void dispatchQLoop(int worker);
 
     std::vector<Worker> m_workers;

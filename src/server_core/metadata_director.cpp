@@ -2,6 +2,7 @@
 
 #include "utils/ascii.h"
 #include "utils/debug_log.h"
+#include "utils/split.h"
 
 #include <cstdio>
 #include <memory>
@@ -112,9 +113,8 @@ MetaDataDirector::ReadResult MetaDataDirector::readAndParseMetaDataFile()
             }
         } else if (!section) {
             DEBUG_WARNING(METADATA, "line %d: Parameter with no section defined.\n", reader.lineNumber());
-        } else if (const std::size_t equals = line.find('='); equals != line.npos) {
-            section->emplace(ascii::trimRight(line.substr(0, equals), kBlanks),
-                             ascii::trimLeft(line.substr(equals + 1), kBlanks));
+        } else if (const auto [key, value] = splitAtFirst(line, '='); value) {
+            section->emplace(ascii::trimRight(key, kBlanks), ascii::trimLeft(*value, kBlanks));
         } else {
             DEBUG_WARNING(METADATA, "line %d: Malformed line.\n", reader.lineNumber());
             result = ReadResult::Malformed;

@@ -85,7 +85,7 @@ public:
     RegexMatch find(std::size_t start, uint32_t budget);
 
 private:
-    int run(std::size_t start, uint32_t budget);
+    int run(std::size_t start, uint32_t steps);
 
     const Regex& m_regex;
     std::string_view m_subject;

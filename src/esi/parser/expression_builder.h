@@ -1,6 +1,5 @@
 #pragma once
 
-#include "esi/parser/node_chain.h"
 #include "esi/tree/binary_expressions.h"
 #include "esi/tree/root_parse_node.h"
 #include "markup/syntax/syntax_tree.h"

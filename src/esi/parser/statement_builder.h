@@ -1,6 +1,7 @@
 #pragma once
 
 #include "esi/parser/expression_builder.h"
+#include "esi/parser/node_chain.h"
 #include "esi/tree/include_statement.h"
 #include "esi/tree/statements.h"
 #include "markup/syntax/parsed_page.h"

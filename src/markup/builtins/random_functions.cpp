@@ -17,7 +17,7 @@ Ref<DInt> drawRandom(int32_t limit, BuiltInServices& services)
     return number;
 }
 
-Ref<DObject> lastRandom(Ref<DObject> whenUnset, BuiltInServices& services)
+Ref<DObject> lastRandom(const Ref<DObject>& whenUnset, BuiltInServices& services)
 {
     Ref<DObject> number = services.lookupVariable(kLastRandVariable);
     return number ? number : whenUnset;

@@ -11,6 +11,6 @@ constexpr int32_t kDefaultRandomLimit = 100'000'000;
 Ref<DInt> drawRandom(int32_t limit, BuiltInServices& services);
 
 /// The variable `LAST_RAND`, or `whenUnset`.
-Ref<DObject> lastRandom(Ref<DObject> whenUnset, BuiltInServices& services);
+Ref<DObject> lastRandom(const Ref<DObject>& whenUnset, BuiltInServices& services);
 
 } // namespace markup::builtins

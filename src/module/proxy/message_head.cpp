@@ -17,7 +17,7 @@ MessageHead MessageHead::parse(std::string_view block)
 void MessageHead::setStatusLine(std::string_view line)
 {
     const std::string_view rest = splitAtFirst(line, ' ').after.value_or("");
-    const std::string_view code = rest.substr(0, 3);
+    const std::string_view code = rest.substr(0, HttpStatus::kDigits);
     status = ascii::parseInt32(code).value;
     reason = onOneLine(ascii::trim(rest.substr(code.size())));
 }

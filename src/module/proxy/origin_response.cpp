@@ -52,7 +52,8 @@ std::optional<std::size_t> contentLengthOf(const HeaderTable& headers)
 /// Rewrites the two obsolete forms of a date; any other text stays.
 void ap_proxy_date_canon(std::string& date)
 {
-    if (date.find(',') == 3 && date.find('-') == date.npos)
+    const bool hasUsualForm = date.find(',') == std::string_view("Sun").size() && date.find('-') == date.npos;
+    if (hasUsualForm)
         return;
     for (const char* form : {"%A, %d-%b-%y %H:%M:%S GMT", "%a %b %d %H:%M:%S %Y"}) {
         std::tm fields{};
@@ -109,7 +110,7 @@ bool OriginResponse::readStatusLine(std::string_view path, Clock::time_point dea
         m_input.unreadLine();
         return false;
     }
-    m_version = line->substr(std::size("HTTP"), 3);
+    m_version = splitAtFirst(*splitAtFirst(*line, '/').after, ' ').before;
     if (!m_version.starts_with('1') || !line->ends_with('\n'))
         throw ProxyError{HttpStatus::BadRequest, "", "proxy: Bad status line returned by remote server"};
     m_head.setStatusLine(*line);

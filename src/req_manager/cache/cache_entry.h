@@ -2,7 +2,7 @@
 
 // What the engine offers to the host's cache, and gets back from it with a later document.
 
-#include "scheduler/thread_state.h"
+#include "scheduler/q_entry.h"
 #include "server_core/icap_info.h"
 
 #include <cstdint>

@@ -8,7 +8,6 @@ namespace {
 
 using enum HeaderCommand::Command;
 
-constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kFramingHeaders[] = {"host", "content-length", "transfer-encoding", "connection"};
 
 std::string modification(std::string_view element, std::string_view name, std::string_view more = {})
@@ -31,7 +30,7 @@ HeaderCommands::HeaderCommands(const HeaderList& list)
             parsed.name = name;
             parsed.value = *value;
         }
-        parsed.key = ascii::lowered(ascii::trim(parsed.name, kBlanks));
+        parsed.key = ascii::lowered(ascii::trim(parsed.name, kLineBlanks));
         if (!isHeaderName(parsed.key) || std::ranges::count(kFramingHeaders, parsed.key) > 0)
             continue;
         if (entry.command != Append)
@@ -51,7 +50,7 @@ void HeaderCommands::appendAddedHeaders(std::string& text) const
         const Parsed& entry = m_commands[index];
         const auto removal = m_lastRemoval.find(entry.key);
         if (entry.command != Remove && (removal == m_lastRemoval.end() || removal->second <= index))
-            appendHeaderLine(text, ascii::trim(entry.name, kBlanks), ascii::trim(entry.value));
+            appendHeaderLine(text, ascii::trim(entry.name, kLineBlanks), ascii::trim(entry.value));
     }
 }
 

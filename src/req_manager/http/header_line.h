@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+/// What may stand around the parts of a line.
+constexpr std::string_view kLineBlanks = " \t";
+
 /// Whether `name` is an HTTP token, as a header's name must be.
 bool isHeaderName(std::string_view name);
 

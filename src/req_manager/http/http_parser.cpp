@@ -1,5 +1,7 @@
 #include "req_manager/http/http_parser.h"
 
+#include "req_manager/http/header_line.h"
+#include "req_manager/http/http_status.h"
 #include "req_manager/url/authority.h"
 #include "utils/ascii.h"
 #include "utils/buffer_stack.h"
@@ -10,8 +12,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kStatusLineStart = "HTTP/";
-constexpr std::string_view kBlanks = " \t";
-constexpr std::size_t kStatusCodeDigits = 3;
 
 /// The length of the first line, the header lines and the empty line together; 0 when there is no empty line.
 int measureHead(const BufferStack& message)
@@ -177,7 +177,7 @@ bool HttpParser::parseFirstRequestLine(std::string_view line)
     line = upToCr(line);
     Version version;
     if (const std::size_t slash = line.find('/'); slash != npos) {
-        m_targetEnd = std::min(line.find_first_of(kBlanks, slash), line.size());
+        m_targetEnd = std::min(line.find_first_of(kLineBlanks, slash), line.size());
         const bool absolute = line.substr(0, slash).ends_with(':') && line.substr(slash).starts_with("//");
         m_pathOffset = absolute ? std::min(line.find_first_of("/?", slash + 2), m_targetEnd) : slash;
         parseTarget(line.substr(m_pathOffset, m_targetEnd - m_pathOffset));
@@ -208,8 +208,8 @@ void HttpParser::parseFirstResponseLine(std::string_view line)
         return;
 
     // Any one byte may follow the version.
-    line = ascii::trimLeft(line.substr(1), kBlanks);
-    m_headers->setCode(ascii::parseInt32(takeDigits(line).substr(0, kStatusCodeDigits)).value);
+    line = ascii::trimLeft(line.substr(1), kLineBlanks);
+    m_headers->setCode(ascii::parseInt32(takeDigits(line).substr(0, HttpStatus::kDigits)).value);
 }
 
 void HttpParser::parseHeader(std::string_view line)

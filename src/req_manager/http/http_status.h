@@ -18,6 +18,9 @@ constexpr int NotFound = 404;
 constexpr int InternalServerError = 500;
 constexpr int BadGateway = 502;
 
+/// On a status line.
+constexpr std::size_t kDigits = 3;
+
 constexpr bool isSuccess(int status)
 {
     return status >= Ok && status < MultipleChoices;

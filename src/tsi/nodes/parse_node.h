@@ -31,10 +31,11 @@ enum class NodeType {
     ForEach,
     Eval,
     FuncDef,
-    Return = 18,
+    Return,
     Break,
 };
 
+/// The numbers appear in the debug log.
 enum class NodeStatus {
     InputSet = 2, ///< Not processed yet.
     IncludeFired, ///< The outcome depends on children of the request.
