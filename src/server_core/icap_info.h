@@ -32,6 +32,12 @@ struct icapInfo {
     };
     bool has(Flag flag) const { return (flags & flag) != 0; }
 
+    struct Location {
+        bool https = false;
+        std::string host; ///< With its port.
+        std::string path;
+    };
+
     std::string processorUrl; ///< Its path selects a template's processor; empty for a fragment.
     std::string uri;
     std::optional<std::string> clientAddress; ///< Becomes REMOTE_ADDR.
@@ -45,9 +51,10 @@ struct icapInfo {
     void* sslReference = nullptr; ///< The host's; given back when the record is released.
 
     // What the host found out about a fragment. A template has its processor URL and the metadata instead.
-    std::optional<int> hostKind; ///< A processorType; none when the host has no opinion.
-    std::string processorChain;  ///< From the fragment's own Edge-Control header; empty when it names none.
-    TagFilterList tagFilters;    ///< See getMetadataTagFilters.
+    std::optional<int> hostKind;     ///< A processorType; none when the host has no opinion.
+    std::string processorChain;      ///< From the fragment's own Edge-Control header; empty when it names none.
+    TagFilterList tagFilters;        ///< See getMetadataTagFilters.
+    std::optional<Location> movedTo; ///< Where it was found, when the host followed redirects.
 
     TreeCacheTicket cacheTicket; ///< To be copied into the offer of this document's parse object.
     CacheRef cachedObject;       ///< The host's hit for this document, of whatever kind, or null. Processors borrow it.

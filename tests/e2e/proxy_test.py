@@ -144,6 +144,8 @@ class Redirects(EdgeTest):
             "/three": redirect("/a/two"), "/ftp": redirect("ftp://h/"), "/see-other": redirect("/end", "303 See Other"),
             "/dead": redirect(f"http://{LOOPBACK}:1/"),
             "/fragment": including("/a/two"), "/endless-fragment": including("/three"),
+            "/moved-fragments": page('<esi:include src="/away"/><esi:include src="/b"/>'),
+            "/b": redirect("/b/"), "/b/": including("f"), "/b/f": page("beside"),
         }, "ChaseRedirects on\nMaxRedirectCount 2")
 
         self.assertPage(edge.get("/away"), "[other]")
@@ -151,6 +153,7 @@ class Redirects(EdgeTest):
         self.assertPage(edge.get("/a/two"), "GET")
         self.assertIn("/one?u=http://x/%20y", edge.origin.targets())
         self.assertPage(edge.get("/fragment"), "[GET]")
+        self.assertPage(edge.get("/moved-fragments"), "[other][beside]")
         exhausted = edge.get("/three")
         self.assertEqual((exhausted.status, exhausted.reason), (404, "Not found"))
         for path, status in ("/ftp", 302), ("/see-other", 303), ("/dead", 400), ("/endless-fragment", 404):

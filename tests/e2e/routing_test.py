@@ -12,7 +12,7 @@ class Routes(EdgeTest):
     def test_fragments_take_the_servers_routes_and_rules(self):
         shop = self.origin({"/shop/": including("$(QUERY_STRING{f})")})
         parts = self.origin({"/parts/f": page("F"), "/parts/a%2fb": page("slash"), "/parts/secret": page("S"),
-                             "/parts/http://elsewhere/": page("not unwrapped")})
+                             "/parts/http://elsewhere/": page("not unwrapped"), "/../parts/f": page("above")})
         edge = self.apache(f"""
             ProxyPass /shop {shop.url}/never/sent
             ProxyPass /parts/ {parts.url}
@@ -24,6 +24,7 @@ class Routes(EdgeTest):
         self.assertPage(edge.get("/shop/?f=/parts/f"), "[F]")
         self.assertEqual(parts.requests[0].headers["Host"], "inner.example")
         self.assertPage(edge.get("/shop/?f=/parts/a%252fb"), "[slash]")
+        self.assertPage(edge.get("/shop/?f=/../parts/f"), "[above]")
         self.assertPage(edge.get("/shop/?f=/parts/http://elsewhere/"), "[not unwrapped]")
         self.assertPage(edge.get("/shop/?f=/parts/f%3fx=Host:elsewhere"), "[F]")
         self.assertEqual(edge.get("/shop/?f=/parts/secret").status, 403)

@@ -46,12 +46,29 @@ private:
     OriginRequest& request() { return m_exchange.request(); }
     const MessageHead& head() { return m_exchange.response().head(); }
 
-    // These three give false when there are too many redirects.
+    // These four give false when there are too many redirects.
 
     bool fetch(std::string_view fetchText, bool secure)
     {
         m_exchange.exchangeWithOrigin(route(subRequestUrl(secure)), fetchText);
-        return m_exchange.chaseRedirects();
+        return head().isRedirect() ? chaseRedirects() : true;
+    }
+
+    /// A fragment that moves within its origin keeps its host, so that its own includes still take the routes.
+    bool chaseRedirects()
+    {
+        const std::string firstOrigin = m_exchange.destination().origin();
+        icapInfo::Location location{.host = request().host, .path = {}};
+        if (!m_exchange.chaseRedirects())
+            return false;
+
+        if (const TargetUrl& last = m_exchange.destination(); last.origin() != firstOrigin) {
+            location.https = last.secure;
+            location.host = last.authority();
+        }
+        location.path = request().path();
+        m_record.movedTo = std::move(location);
+        return true;
     }
 
     bool fetchThroughTeamSite(bool secure)

@@ -37,6 +37,16 @@ void resetOnClose(conn_rec* connection)
     connection->aborted = 1;
 }
 
+/// Normalises a target's path as Apache does, except that ".." stops at the root instead of failing the request.
+const char* withinRoot(apr_pool_t* pool, std::string_view target)
+{
+    const std::size_t pathEnd = std::min(target.find('?'), target.size());
+    char* path = apr_pstrmemdup(pool, target.data(), pathEnd);
+    if (!ap_normalize_path(path, AP_NORMALIZE_DECODE_UNRESERVED | AP_NORMALIZE_MERGE_SLASHES))
+        return copyToPool(pool, target);
+    return apr_pstrcat(pool, path, copyToPool(pool, target.substr(pathEnd)), nullptr);
+}
+
 } // namespace
 
 Route routeOf(const request_rec* r, std::string_view url)
@@ -103,7 +113,8 @@ Route ApacheRequest::lookUpFragment(const std::string& url)
 
     apr_table_setn(m_request->notes, kFragmentNote, url.c_str());
     const std::unique_ptr<request_rec, void (*)(request_rec*)> sub(
-        ap_sub_req_lookup_uri(hasHttpScheme(url) ? "/" : url.c_str(), m_request, nullptr), ap_destroy_sub_req);
+        ap_sub_req_lookup_uri(hasHttpScheme(url) ? "/" : withinRoot(m_request->pool, url), m_request, nullptr),
+        ap_destroy_sub_req);
     apr_table_unset(m_request->notes, kFragmentNote);
 
     if (sub->status >= HTTP_BAD_REQUEST)

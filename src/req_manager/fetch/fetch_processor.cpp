@@ -36,7 +36,12 @@ bool isDecodedAsFragment(processorType type)
 
 void FetchProcessor::fetchURL()
 {
-    // The fragment's variables, and the relative URLs in it, are read from this message.
+    describeFetch();
+    initRequest();
+}
+
+void FetchProcessor::describeFetch()
+{
     auto fetch = std::make_shared<HttpHeaders>();
     fetch->setMethod(m_include.method);
     fetch->setVersion(1.0F);
@@ -46,7 +51,6 @@ void FetchProcessor::fetchURL()
     if (m_include.entity)
         fetch->insert(HeaderId::ContentType, kFormContentType);
     threadState().m_reqHeaders = std::move(fetch);
-    initRequest();
 }
 
 void FetchProcessor::initRequest()
@@ -120,7 +124,20 @@ void FetchProcessor::processCorvoResponse(int parseResult)
         return finishWith(responseHeaders()->getCode());
     if (!mayBecome(type, namedByInclude))
         return finishWith(HttpStatus::InternalServerError);
+    if (includesAnyKind(type))
+        adoptLastLocation();
     becomeProcessor(type);
+}
+
+void FetchProcessor::adoptLastLocation()
+{
+    if (const std::optional<icapInfo::Location>& location = icap()->movedTo) {
+        if (location->host != m_include.host)
+            m_include.https = location->https;
+        m_include.host = location->host;
+        m_include.path = location->path;
+        describeFetch();
+    }
 }
 
 void FetchProcessor::failToRead(int failure)

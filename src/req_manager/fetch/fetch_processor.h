@@ -15,6 +15,8 @@ private:
     static int extProcessCorvoResponse(ThreadState* state, void*, void*, void*, int parseResult);
 
     void fetchURL();
+    /// Makes the message from which the fragment's variables, and the relative URLs in it, are read.
+    void describeFetch();
     void initRequest();
     void receiveCorvoResponse(int error);
     void processCorvoResponse(int parseResult);
@@ -23,6 +25,8 @@ private:
     processorType establishNewProcType();
     bool mayBecome(processorType type, processorType namedByInclude);
     bool checkIncludeAuthorized(processorType namedByInclude) const;
+    /// The relative includes of a fragment that has moved start from where it was found.
+    void adoptLastLocation();
     void becomeProcessor(processorType type);
 };
 
