@@ -106,5 +106,5 @@ std::string RequestManager::getIncUrl(bool withScheme) const
     if (isRoot())
         return requestHeaders()->getUri();
 
-    return withScheme ? schemePrefix(checkSSLRequest()) + m_include.target() : m_include.target();
+    return withScheme ? schemePrefix(checkSSLRequest()) + m_include.address() : m_include.address();
 }

@@ -2,12 +2,12 @@
 
 #include "scheduler/job_factories.h"
 #include "server_core/metadata.h"
+#include "utils/clock.h"
 #include "utils/confined_call.h"
 
 #include <sys/resource.h>
 
 #include <chrono>
-#include <ctime>
 
 namespace {
 
@@ -19,14 +19,6 @@ long readProcessCpuMilliseconds()
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000 + confinedCpuMilliseconds();
-}
-
-/// Right to within a few milliseconds, and several times cheaper than `steady_clock`.
-long coarseMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
 }
 
 } // namespace
@@ -62,7 +54,7 @@ int ThreadState::run(int syncThreadId)
     m_syncThreadId = syncThreadId;
     resetRUsage();
     m_stepStart = getRUsageLong();
-    m_stepBegan = coarseMilliseconds();
+    m_stepBegan = coarseTime();
     return runStep(this);
 }
 
@@ -133,7 +125,7 @@ bool ThreadState::cpuUsageExceeded(bool running) const
 bool ThreadState::cpuUsageExceededInLongStep() const
 {
     constexpr long kLongStepMilliseconds = 50;
-    if (coarseMilliseconds() - m_stepBegan <= kLongStepMilliseconds)
+    if (coarseTime() - m_stepBegan <= std::chrono::milliseconds(kLongStepMilliseconds))
         return false;
     return getRUsageLong() - m_stepStart > kLongStepMilliseconds && cpuUsageExceeded(/* running */ true);
 }

@@ -5,6 +5,7 @@
 #include "utils/pooled_object.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class HttpHeaders;
@@ -86,7 +87,7 @@ public:
 private:
     int m_syncThreadId = kNoSyncThread;
     long m_stepStart = 0;
-    long m_stepBegan = 0; ///< By the wall clock, in milliseconds.
+    std::chrono::nanoseconds m_stepBegan{}; ///< By the wall clock.
     std::atomic<long> m_cpuUsage = 0;
     std::atomic<long> m_cpuSinceFlitReport = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "utils/object_pool.h"
 
-#include <ctime>
 #include <malloc.h>
 
 namespace {
@@ -18,20 +17,13 @@ int64_t heapInUse()
 
 bool HeapWatch::exceeded()
 {
-    if (m_exceeded || now() < m_nextReading)
+    if (m_exceeded || coarseTime() < m_nextReading)
         return m_exceeded;
 
     const int64_t reading = heapInUse();
-    m_nextReading = now() + kInterval;
+    m_nextReading = coarseTime() + kInterval;
     if (!m_firstReading)
         m_firstReading = reading;
     m_exceeded = reading - *m_firstReading > kMaxGrowth;
     return m_exceeded;
-}
-
-std::chrono::nanoseconds HeapWatch::now()
-{
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
-    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }

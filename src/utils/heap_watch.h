@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/clock.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -19,9 +21,7 @@ public:
 private:
     static constexpr std::chrono::milliseconds kInterval{50};
 
-    static std::chrono::nanoseconds now();
-
-    std::chrono::nanoseconds m_nextReading = now() + kInterval;
+    std::chrono::nanoseconds m_nextReading = coarseTime() + kInterval;
     std::optional<int64_t> m_firstReading;
     bool m_exceeded = false;
 };

@@ -40,7 +40,7 @@ struct Include {
     /// False when the host or the path is missing.
     bool hasTarget() const { return !host.empty() && !path.empty(); }
     /// Host, path and query, without a scheme.
-    std::string target() const;
+    std::string address() const;
 
     IncludeContext* context = nullptr; ///< Not owned; must outlive the child.
 

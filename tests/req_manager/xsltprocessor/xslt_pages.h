@@ -4,6 +4,7 @@
 
 #include "req_manager/xsltprocessor/xslt.h"
 #include "support/page_case.h"
+#include "support/repeated.h"
 
 #include <gtest/gtest.h>
 
@@ -81,14 +82,6 @@ inline Origin withSheet(const std::string& sheet, Origin others = {})
 inline Origin printing(const std::string& expression, Origin others = {})
 {
     return withSheet(textSheet(valueOf(expression)), std::move(others));
-}
-
-inline std::string repeated(const std::string& text, int times)
-{
-    std::string result;
-    while (times-- > 0)
-        result += text;
-    return result;
 }
 
 } // namespace test

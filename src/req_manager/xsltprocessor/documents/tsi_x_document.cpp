@@ -1,18 +1,13 @@
 #include "req_manager/xsltprocessor/documents/tsi_x_document.h"
 
 #include "req_manager/http/http_headers.h"
+#include "req_manager/url/authority.h"
 #include "req_manager/url/uri_parser.h"
 #include "req_manager/xsltprocessor/messages.h"
 #include "req_manager/xsltprocessor/tsi_xslt_processor.h"
 #include "utils/debug_log.h"
 
 namespace {
-
-/// Without a scheme.
-std::string makeUrl(const Include& target)
-{
-    return target.host + target.path + (target.query.empty() ? "" : "?") + target.query;
-}
 
 const xslt::messages::Message& refusalMessage(ResourceBound bound)
 {
@@ -34,7 +29,7 @@ const RequestManager& TsiXDocument::baseRequest() const
 std::string TsiXDocument::getRequestUrl() const
 {
     if (!owner().isRoot())
-        return (owner().include().https ? "https://" : "http://") + makeUrl(owner().include());
+        return schemePrefix(owner().include().https) + owner().include().address();
     // The libraries would take a URL without a scheme for the name of a file.
     const HttpHeaders& request = *owner().requestHeaders();
     return request.getUri().empty() ? "http://" + request.getPath() : request.getUri();
@@ -44,9 +39,7 @@ Include TsiXDocument::targetOf(std::string_view href, const RequestManager& base
 {
     UriParser uri(href, base.requestHeaders(), &owner().debug());
     Include target;
-    target.host = uri.getHost();
-    target.path = uri.getPurePath();
-    target.query = uri.getQuery();
+    target.setTarget(uri);
     target.https = href.starts_with("https:") || (base.include().https && target.host == base.include().host);
     DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXDocument::createChild - Uriparser returnedhost = %s, path = %s \n",
                   target.host.c_str(), target.path.c_str());
@@ -55,9 +48,9 @@ Include TsiXDocument::targetOf(std::string_view href, const RequestManager& base
 
 bool TsiXDocument::validateInclude(const Include& target) const
 {
-    if (target.host.empty() || target.path.empty()) {
+    if (!target.hasTarget()) {
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXDocument::validateUrl - Error - Invalid Url\n");
-    } else if (const std::string url = makeUrl(target); m_parentList.contains(url)) {
+    } else if (const std::string url = target.address(); m_parentList.contains(url)) {
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXDocument - Error - Recursive inclusion of %s\n", url.c_str());
         owner().setRCBounds(ResourceBound::LoopDetected);
     } else {
@@ -72,7 +65,7 @@ RequestManager* TsiXDocument::createValidChild(TsiXDocument& document, Include t
     DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXDocument::createChild - using host=%s path=%s query=%s\n", target.host.c_str(),
                   target.path.c_str(), target.query.c_str());
     passParentList(document);
-    document.m_parentList.insert(makeUrl(target));
+    document.m_parentList.insert(target.address());
     target.context = &document;
     RequestManager* child = owner().createChild(std::move(target));
     if (!child)

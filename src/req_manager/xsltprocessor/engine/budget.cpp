@@ -1,5 +1,7 @@
 #include "req_manager/xsltprocessor/engine/budget.h"
 
+#include "utils/clock.h"
+
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdlib>
@@ -16,13 +18,6 @@ constexpr int kChecksPerClockReading = 16;
 /// The libraries survive a refusal of their large buffers, but not of every small object.
 constexpr std::size_t kLargeBlock = 32 * 1024;
 
-std::chrono::nanoseconds readClock(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 } // namespace
 
 Budget::Watch::Watch(Budget& budget, CpuTime cpuTime)
@@ -32,7 +27,7 @@ Budget::Watch::Watch(Budget& budget, CpuTime cpuTime)
     budget.m_exceptionsAtStart = std::uncaught_exceptions();
     budget.m_checksUntilClock = 0;
     budget.m_cpuDeadline = readClock(CLOCK_THREAD_CPUTIME_ID) + cpuTime;
-    budget.m_earliestExpiry = readClock(CLOCK_MONOTONIC_COARSE) + cpuTime;
+    budget.m_earliestExpiry = coarseTime() + cpuTime;
 }
 
 Budget::~Budget()
@@ -51,7 +46,7 @@ void Budget::fail(const char* text)
 
 bool Budget::timeIsUp()
 {
-    const auto now = readClock(CLOCK_MONOTONIC_COARSE);
+    const auto now = coarseTime();
     if (now < m_earliestExpiry)
         return false;
     m_earliestExpiry = now + (m_cpuDeadline - readClock(CLOCK_THREAD_CPUTIME_ID));

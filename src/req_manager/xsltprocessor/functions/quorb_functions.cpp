@@ -19,7 +19,7 @@ constexpr std::u16string_view kIsoPattern = u"yyyy-MM-dd'T'HH:mm:ss";
 bool isUnreserved(char16_t unit)
 {
     const char c = static_cast<char>(unit);
-    return unit < 128 && (ascii::isAlnum(c) || std::string_view("-_.!~*'()").find(c) != std::string_view::npos);
+    return unit < 128 && (ascii::isAlnum(c) || ascii::isOneOf(c, "-_.!~*'()"));
 }
 
 void appendEscape(std::u16string& text, unsigned byte)
