@@ -1,7 +1,7 @@
 #include "workloads.h"
 
 #include "support/page_markup.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <functional>
 

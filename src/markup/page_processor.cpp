@@ -1,10 +1,10 @@
 #include "markup/page_processor.h"
 
 #include "markup/messages.h"
-#include "req_manager/request_messages.h"
+#include "req_manager/diagnostics/request_messages.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 namespace markup {
 namespace {

@@ -1,7 +1,7 @@
 #include "markup/posix_regex.h"
 
-#include "utils/ascii.h"
-#include "utils/confined_call.h"
+#include "utils/system/confined_call.h"
+#include "utils/text/ascii.h"
 
 #include <regex.h>
 

@@ -4,11 +4,11 @@
 #include "markup/posix_regex.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "server_core/metadata.h"
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
-#include "utils/regex.h"
-#include "utils/utf8.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/regex.h"
+#include "utils/text/utf8.h"
 
 #include <functional>
 #include <map>

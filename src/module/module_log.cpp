@@ -2,11 +2,11 @@
 
 #include "module/proxy/message_head.h"
 #include "req_manager/http/header_fields.h"
-#include "utils/ascii.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include "module/proxy/origin_exchange.h"
 #include "module/teamsite.h"
 #include "req_manager/http/http_status.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
 
 namespace {
 

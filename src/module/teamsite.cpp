@@ -2,7 +2,7 @@
 
 #include "common/util/immortal.h"
 #include "req_manager/http/http_status.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <cstdio>
 

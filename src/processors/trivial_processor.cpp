@@ -1,6 +1,6 @@
 #include "processors/trivial_processor.h"
 
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
 
 namespace {

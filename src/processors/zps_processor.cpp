@@ -6,10 +6,10 @@
 #include "server_core/host_calls.h"
 #include "server_core/metadata.h"
 #include "server_core/tsi_config.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
-#include "utils/markup_escape.h"
+#include "utils/text/format.h"
+#include "utils/text/markup_escape.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pyemul/dobject.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 /// A native pointer as a value. It is false and has no text form.
 class DCObject final : public DObject, public VCX::PooledObject<DCObject> {

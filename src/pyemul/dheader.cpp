@@ -2,7 +2,7 @@
 
 #include "pyemul/dstring.h"
 #include "pyemul/repr_writer.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <span>
 

@@ -3,7 +3,7 @@
 #include "common/util/int32.h"
 #include "pyemul/dstring.h"
 #include "pyemul/repr_writer.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pyemul/dobject.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 /// A signed 32-bit integer. All arithmetic wraps; no operand may be null.
 class DInt final : public DObject, public VCX::PooledObject<DInt> {

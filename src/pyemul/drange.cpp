@@ -2,7 +2,7 @@
 
 #include "common/util/int32.h"
 #include "pyemul/repr_writer.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 DRange::DRange(int32_t start, int32_t step, int32_t length, int32_t repetitions)
     : DObject(Type::Range)

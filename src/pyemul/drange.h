@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pyemul/dobject.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 /// What `$xrange` returns. It prints and tests for truth, but has no items.
 class DRange final : public DObject, public VCX::PooledObject<DRange> {

@@ -2,9 +2,9 @@
 
 #include "pyemul/repr_writer.h"
 #include "pyemul/values.h"
-#include "utils/ascii.h"
-#include "utils/find_linear.h"
-#include "utils/utf8.h"
+#include "utils/text/ascii.h"
+#include "utils/text/find_linear.h"
+#include "utils/text/utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pyemul/dsequence.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <cstddef>
 #include <memory>

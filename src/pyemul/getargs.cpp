@@ -1,8 +1,8 @@
 #include "pyemul/getargs.h"
 
 #include "pyemul/python.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "pyemul/pystring.h"
 
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 Ref<DString> pystring(const BufferStack& buffer, int offset, int length)
 {

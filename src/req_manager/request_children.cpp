@@ -9,7 +9,7 @@
 #include "req_manager/url/authority.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 RequestManager* RequestManager::createChild(Include include)
 {

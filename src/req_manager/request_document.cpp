@@ -2,10 +2,10 @@
 
 #include "pyemul/dlist.h"
 #include "pyemul/dstring.h"
+#include "req_manager/diagnostics/request_messages.h"
 #include "req_manager/factory/processor_factory.h"
 #include "req_manager/http/http_headers.h"
 #include "req_manager/request_manager.h"
-#include "req_manager/request_messages.h"
 #include "req_manager/steps/body_charset.h"
 #include "req_manager/variables/default_env_variables.h"
 #include "req_manager/variables/tsi_name_space.h"

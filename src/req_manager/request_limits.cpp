@@ -1,9 +1,9 @@
 // What a page may use, and the load that it reports.
 
 #include "common/util/int32.h"
-#include "req_manager/load_units.h"
+#include "req_manager/diagnostics/request_messages.h"
+#include "req_manager/limits/load_units.h"
 #include "req_manager/request_manager.h"
-#include "req_manager/request_messages.h"
 #include "server_core/host_calls.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"

@@ -3,13 +3,13 @@
 #include "req_manager/request_manager.h"
 
 #include "common/util/invariant.h"
+#include "req_manager/diagnostics/request_messages.h"
 #include "req_manager/factory/processor_factory.h"
 #include "req_manager/http/http_headers.h"
-#include "req_manager/request_messages.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <atomic>
 #include <utility>

@@ -6,11 +6,11 @@
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "req_manager/fetch/include.h"
 #include "req_manager/http/http_status.h"
-#include "req_manager/resource_bounds.h"
+#include "req_manager/limits/resource_bounds.h"
 #include "scheduler/steps.h"
 #include "server_core/metadata_components.h"
 #include "server_core/work_queue.h"
-#include "utils/heap_watch.h"
+#include "utils/system/heap_watch.h"
 
 #include <functional>
 #include <list>

@@ -2,8 +2,8 @@
 
 #include "scheduler/job_factories.h"
 #include "server_core/metadata.h"
-#include "utils/clock.h"
-#include "utils/confined_call.h"
+#include "utils/system/clock.h"
+#include "utils/system/confined_call.h"
 
 #include <sys/resource.h>
 

@@ -2,7 +2,7 @@
 
 #include "scheduler/q_entry.h"
 #include "server_core/icap_info.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "server_core/edge_server_calls.h" // No caller would have it compiled.
 #include "server_core/work_queue.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server_core/tag_filter.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <array>
 #include <cstdint>

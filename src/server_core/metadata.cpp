@@ -1,7 +1,7 @@
 #include "server_core/metadata.h"
 
 #include "common/util/immortal.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <atomic>
 #include <mutex>

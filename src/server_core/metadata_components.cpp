@@ -1,7 +1,7 @@
 #include "server_core/metadata_components.h"
 
 #include "common/util/immortal.h"
-#include "utils/omb_hash.h"
+#include "utils/containers/omb_hash.h"
 
 #include <algorithm>
 #include <array>

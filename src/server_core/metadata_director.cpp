@@ -1,8 +1,8 @@
 #include "server_core/metadata_director.h"
 
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <cstdio>
 #include <memory>

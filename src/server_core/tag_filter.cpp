@@ -1,6 +1,6 @@
 #include "server_core/tag_filter.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <cstdarg>
 #include <cstdio>

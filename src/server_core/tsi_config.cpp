@@ -3,8 +3,8 @@
 #include "common/util/immortal.h"
 #include "server_core/host_calls.h"
 #include "server_core/metadata_director.h"
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
+#include "utils/text/ascii.h"
 
 #include <cstdlib>
 

@@ -15,8 +15,8 @@
 #include "tsi/nodes/var_parse_node.h"
 #include "tsi/nodes/when_parse_node.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
-#include "utils/native_stack.h"
+#include "utils/system/native_stack.h"
+#include "utils/text/format.h"
 
 namespace OldTSI {
 

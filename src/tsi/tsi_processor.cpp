@@ -4,9 +4,9 @@
 #include "tsi/esi_parse_tree.h"
 #include "tsi/nodes/conditional_parse_node.h"
 #include "tsi/nodes/include_parse_node.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
-#include "utils/native_stack.h"
+#include "utils/system/native_stack.h"
 
 using namespace OldTSI;
 

@@ -2,9 +2,9 @@
 
 #include "common/util/immortal.h"
 #include "common/util/invariant.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,6 +1,6 @@
 #include "esi/features/esi_features_cmgr.h"
 #include "esi/second_engine_test.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <regex>
 

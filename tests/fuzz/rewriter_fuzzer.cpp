@@ -1,7 +1,7 @@
 // The URL rewriter. Sections: the page, its rules (a line each), the query, the elements to leave alone, the charset.
 
 #include "fuzz/fuzz_support.h"
-#include "utils/split.h"
+#include "utils/text/split.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

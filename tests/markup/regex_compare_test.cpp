@@ -1,7 +1,7 @@
 #include "markup/regex_compare.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "support/server_metadata.h"
-#include "utils/confined_call.h"
+#include "utils/system/confined_call.h"
 
 #include <gmock/gmock.h>
 

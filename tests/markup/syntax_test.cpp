@@ -2,7 +2,7 @@
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "support/repeated.h"
 #include "support/server_metadata.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "pyemul/pystring.h"
 #include "pyemul/python.h"
 #include "support/value_literals.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <thread>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "support/messages.h"
 
 #include "req_manager/response/response_head.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace test {
 namespace {

@@ -1,6 +1,6 @@
 #include "support/page_markup.h"
 
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 namespace pages {
 namespace {

@@ -7,9 +7,9 @@
 #include "scheduler/job_factories.h"
 #include "scheduler/runtime.h"
 #include "server_core/metadata.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 #include <atomic>
 #include <cstdlib>

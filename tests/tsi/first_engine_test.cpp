@@ -6,7 +6,7 @@
 #include "req_manager/factory/processor_factory.h"
 #include "support/page_case.h"
 #include "tsi/tsi_processor.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "utils/allocators/buddy_allocator.h"
 #include "utils/allocators/debug_allocator.h"
 #include "utils/allocators/secure_allocation.h"
-#include "utils/stack_trace.h"
+#include "utils/system/stack_trace.h"
 
 #include <cstring>
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "utils/buffer_stack.h"
-#include "utils/buffer_stack_c.h"
+#include "utils/buffers/buffer_stack.h"
+#include "utils/buffers/buffer_stack_c.h"
 
 #include <gmock/gmock.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "utils/charset.h"
+#include "utils/text/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "utils/allocators/secure_allocation.h"
-#include "utils/omb_hash.h"
+#include "utils/containers/omb_hash.h"
 
 #include <gtest/gtest.h>
 #include <map>

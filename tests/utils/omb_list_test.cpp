@@ -1,4 +1,4 @@
-#include "utils/omb_list.h"
+#include "utils/containers/omb_list.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <barrier>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "utils/regex.h"
+#include "utils/text/regex.h"
 
 #include <gtest/gtest.h>
 

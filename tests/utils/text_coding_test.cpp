@@ -1,7 +1,7 @@
-#include "utils/base64.h"
-#include "utils/md5.h"
-#include "utils/print_int.h"
-#include "utils/sized_char.h"
+#include "utils/text/base64.h"
+#include "utils/text/md5.h"
+#include "utils/text/print_int.h"
+#include "utils/text/sized_char.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -4,7 +4,7 @@
 #include "markup/builtins/builtins.h"
 #include "pyemul/python.h"
 #include "pyemul/string_functions.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
-#include "utils/native_stack.h"
+#include "utils/system/native_stack.h"
+#include "utils/text/format.h"
 
 namespace VCX::ESI {
 

@@ -5,7 +5,7 @@
 #include "markup/messages.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 namespace VCX::ESI {
 namespace {

@@ -3,7 +3,7 @@
 #include "esi/evaluator/esi_processor.h"
 #include "markup/regex_compare.h"
 #include "pyemul/python.h"
-#include "utils/find_linear.h"
+#include "utils/text/find_linear.h"
 
 #include <cstdio>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #include "esi/features/esi_features_cmgr.h"
 
 #include "common/util/immortal.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <sstream>
 

@@ -3,7 +3,7 @@
 #include "common/util/int32.h"
 #include "esi/builtins/esi_functions.h"
 #include "esi/parser/node_chain.h"
-#include "utils/native_stack.h"
+#include "utils/system/native_stack.h"
 
 namespace VCX::ESI {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pyemul/dobject.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <map>
 #include <memory>

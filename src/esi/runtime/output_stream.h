@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/buffer_stack.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -6,7 +6,7 @@
 #include "markup/syntax/syntax_tree.h"
 #include "pyemul/dint.h"
 #include "pyemul/dstring.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <string>
 #include <string_view>

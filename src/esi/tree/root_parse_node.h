@@ -1,7 +1,7 @@
 #pragma once
 
 #include "esi/tree/parse_node.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <memory>
 #include <optional>

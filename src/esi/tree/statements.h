@@ -3,7 +3,7 @@
 // A body is a chain of statements and text nodes; an empty one is null.
 
 #include "esi/tree/expressions.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <optional>
 #include <utility>

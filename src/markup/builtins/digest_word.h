@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/md5.h"
+#include "utils/text/md5.h"
 
 #include <cstddef>
 #include <cstdint>

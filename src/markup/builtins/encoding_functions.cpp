@@ -6,8 +6,8 @@
 #include "req_manager/url/rfc1738.h"
 #include "server_core/host_calls.h"
 #include "server_core/metadata.h"
-#include "utils/ascii.h"
-#include "utils/base64.h"
+#include "utils/text/ascii.h"
+#include "utils/text/base64.h"
 
 namespace markup::builtins {
 

@@ -4,9 +4,9 @@
 #include "markup/builtins/value_functions.h"
 #include "pyemul/python.h"
 #include "server_core/tsi_config.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "markup/builtins/text_functions.h"
 
 #include "common/util/int32.h"
-#include "utils/ascii.h"
-#include "utils/utf8.h"
+#include "utils/text/ascii.h"
+#include "utils/text/utf8.h"
 
 namespace markup::builtins {
 

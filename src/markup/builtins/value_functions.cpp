@@ -3,7 +3,7 @@
 #include "common/util/int32.h"
 #include "pyemul/python.h"
 #include "pyemul/string_functions.h"
-#include "utils/utf8.h"
+#include "utils/text/utf8.h"
 
 namespace markup::builtins {
 

@@ -1,7 +1,7 @@
 #include "markup/syntax/include_tag.h"
 
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
+#include "utils/text/ascii.h"
 
 #include <utility>
 

@@ -3,9 +3,9 @@
 #include "markup/syntax/parser.h"
 #include "req_manager/diagnostics/tsi_debug.h"
 #include "server_core/metadata.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <algorithm>
 

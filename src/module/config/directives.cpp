@@ -1,8 +1,8 @@
 #include "module/config/directives.h"
 
 #include "module/teamsite.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "req_manager/xsltprocessor/xslt.h"
 #include "scheduler/runtime.h"
 #include "tsi/first_engine.h"
-#include "utils/stack_trace.h"
+#include "utils/system/stack_trace.h"
 
 #include <fcntl.h>
 #include <sys/time.h>

@@ -7,9 +7,9 @@
 #include "module/teamsite.h"
 #include "req_manager/http/http_status.h"
 #include "req_manager/url/authority.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 namespace {
 

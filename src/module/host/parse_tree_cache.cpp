@@ -3,7 +3,7 @@
 #include "common/util/immortal.h"
 #include "module/proxy/message_head.h"
 #include "module/proxy/origin_exchange.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <openssl/evp.h>
 

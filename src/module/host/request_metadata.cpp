@@ -2,8 +2,8 @@
 
 #include "module/module_log.h"
 #include "req_manager/http/header_fields.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <span>
 

@@ -6,8 +6,8 @@
 #include "module/module_log.h"
 #include "module/proxy/proxy_error.h"
 #include "req_manager/http/header_line.h"
-#include "utils/ascii.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
+#include "utils/text/ascii.h"
 
 #include <apr_portable.h>
 #include <http_vhost.h>

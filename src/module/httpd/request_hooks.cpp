@@ -7,8 +7,8 @@
 #include "module/page_handler.h"
 #include "module/proxy/proxy_error.h"
 #include "module/teamsite.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <mod_core.h>
 

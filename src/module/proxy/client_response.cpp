@@ -4,7 +4,7 @@
 #include "module/proxy/message_head.h"
 #include "module/proxy/proxy_error.h"
 #include "req_manager/http/rfc1123.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "module/client_request.h"
 #include "module/proxy/origin_response.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 /// A whole response that is the module's own error page for a status such as "400 Bad Request".
 std::unique_ptr<BufferStack> createErrorBS(std::string_view status);

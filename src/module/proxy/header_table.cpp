@@ -1,9 +1,9 @@
 #include "module/proxy/header_table.h"
 
 #include "module/module_log.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 #include "module/proxy/message_head.h"
 
 #include "req_manager/http/header_line.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 MessageHead MessageHead::parse(std::string_view block)
 {

@@ -2,7 +2,7 @@
 
 #include "module/module_log.h"
 #include "module/teamsite.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 OriginExchange::OriginExchange(ClientRequest& client, const proxy_server_conf& conf, OriginRequest request)
     : m_client(client)

@@ -7,8 +7,8 @@
 #include "req_manager/http/header_line.h"
 #include "server_core/host_calls.h"
 #include "server_core/tsi_config.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

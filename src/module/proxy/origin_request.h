@@ -1,7 +1,7 @@
 #pragma once
 
 #include "module/proxy/header_table.h"
-#include "utils/split.h"
+#include "utils/text/split.h"
 
 struct proxy_server_conf;
 

@@ -4,9 +4,9 @@
 #include "module/proxy/proxy_error.h"
 #include "req_manager/http/http_status.h"
 #include "req_manager/http/rfc1123.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
 
 namespace {
 

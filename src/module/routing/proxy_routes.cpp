@@ -1,7 +1,7 @@
 #include "module/routing/proxy_routes.h"
 
 #include "module/routing/target_url.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 namespace {
 

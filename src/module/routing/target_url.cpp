@@ -2,8 +2,8 @@
 
 #include "req_manager/http/header_line.h"
 #include "req_manager/url/url.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

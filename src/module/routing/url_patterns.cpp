@@ -1,7 +1,7 @@
 #include "module/routing/url_patterns.h"
 
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

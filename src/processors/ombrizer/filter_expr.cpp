@@ -2,8 +2,8 @@
 
 #include "processors/ombrizer/rewrite_messages.h"
 #include "processors/ombrizer/rewrite_run.h"
-#include "utils/ascii.h"
-#include "utils/utf8.h"
+#include "utils/text/ascii.h"
+#include "utils/text/utf8.h"
 
 FilterExpr::FilterExpr(ombrFilter rule, bool utf8)
     : m_rule(std::move(rule))

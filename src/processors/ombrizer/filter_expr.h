@@ -2,7 +2,7 @@
 
 #include "processors/ombrizer/replacement.h"
 #include "server_core/tag_filter.h"
-#include "utils/regex.h"
+#include "utils/text/regex.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "processors/ombrizer/rewrite_run.h"
 #include "processors/ombrizer/rfilter.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "processors/ombrizer/sgml_parser.h"
 #include "req_manager/url/url.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <memory>
 #include <optional>

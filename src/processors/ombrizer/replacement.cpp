@@ -1,6 +1,6 @@
 #include "processors/ombrizer/replacement.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <utility>
 

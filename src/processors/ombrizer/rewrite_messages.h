@@ -4,7 +4,7 @@
 
 #include "processors/ombrizer/replacement.h"
 #include "req_manager/diagnostics/tsi_debug.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 namespace rewrite_messages {
 

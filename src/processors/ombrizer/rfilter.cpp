@@ -2,8 +2,8 @@
 
 #include "processors/ombrizer/rewrite_messages.h"
 #include "processors/ombrizer/rewrite_run.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <algorithm>
 

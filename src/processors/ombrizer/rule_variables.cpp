@@ -4,7 +4,7 @@
 #include "processors/ombrizer/rewrite_run.h"
 #include "pyemul/dstring.h"
 #include "req_manager/variables/tsi_name_space.h"
-#include "utils/split.h"
+#include "utils/text/split.h"
 
 #include <optional>
 

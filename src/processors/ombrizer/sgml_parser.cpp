@@ -1,7 +1,7 @@
 #include "processors/ombrizer/sgml_parser.h"
 
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

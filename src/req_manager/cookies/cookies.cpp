@@ -1,7 +1,7 @@
 #include "req_manager/cookies/cookies.h"
 
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

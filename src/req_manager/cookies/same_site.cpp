@@ -1,7 +1,7 @@
 #include "req_manager/cookies/same_site.h"
 
 #include "req_manager/cookies/domain.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "req_manager/cookies/domain.h"
 #include "req_manager/http/rfc1123.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "req_manager/diagnostics/features.h"
 
 #include "scheduler/thread_state.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 namespace {
 

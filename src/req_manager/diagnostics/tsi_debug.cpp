@@ -4,9 +4,9 @@
 #include "req_manager/variables/default_env_variables.h"
 #include "server_core/metadata.h"
 #include "server_core/tsi_config.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "server_core/host_calls.h"
 #include "server_core/tsi_config.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "req_manager/diagnostics/features.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <algorithm>
 #include <optional>

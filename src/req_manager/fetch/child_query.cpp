@@ -1,7 +1,7 @@
 #include "req_manager/fetch/child_query.h"
 
 #include "server_core/metadata.h"
-#include "utils/split.h"
+#include "utils/text/split.h"
 
 #include <set>
 

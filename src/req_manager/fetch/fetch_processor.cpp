@@ -2,10 +2,10 @@
 
 #include "pyemul/dstring.h"
 #include "req_manager/cookies/same_site.h"
+#include "req_manager/diagnostics/request_messages.h"
 #include "req_manager/factory/processor_factory.h"
 #include "req_manager/fetch/fetch_text.h"
 #include "req_manager/http/http_headers.h"
-#include "req_manager/request_messages.h"
 #include "req_manager/steps/message_parsing.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/host_calls.h"

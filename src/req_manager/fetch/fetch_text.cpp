@@ -4,8 +4,8 @@
 #include "req_manager/fetch/header_commands.h"
 #include "req_manager/http/header_line.h"
 #include "req_manager/http/http_headers.h"
-#include "utils/ascii.h"
-#include "utils/format.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
 
 namespace {
 

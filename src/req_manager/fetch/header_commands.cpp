@@ -1,8 +1,8 @@
 #include "req_manager/fetch/header_commands.h"
 
 #include "req_manager/http/header_line.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "req_manager/http/header_fields.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 

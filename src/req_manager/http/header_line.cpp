@@ -1,6 +1,6 @@
 #include "req_manager/http/header_line.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 bool isHeaderName(std::string_view name)
 {

@@ -1,7 +1,7 @@
 #include "req_manager/http/html_escape.h"
 
-#include "utils/ascii.h"
-#include "utils/markup_escape.h"
+#include "utils/text/ascii.h"
+#include "utils/text/markup_escape.h"
 
 #include <optional>
 

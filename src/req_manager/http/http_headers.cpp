@@ -1,9 +1,9 @@
 #include "req_manager/http/http_headers.h"
 
 #include "req_manager/http/header_line.h"
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "req_manager/http/header_fields.h"
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <array>
 #include <cstdint>

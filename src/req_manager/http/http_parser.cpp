@@ -3,10 +3,10 @@
 #include "req_manager/http/header_line.h"
 #include "req_manager/http/http_status.h"
 #include "req_manager/url/authority.h"
-#include "utils/ascii.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "req_manager/http/rfc1123.h"
 
-#include "utils/ascii.h"
-#include "utils/format.h"
+#include "utils/text/ascii.h"
+#include "utils/text/format.h"
 
 #include <array>
 

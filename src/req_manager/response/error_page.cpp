@@ -3,7 +3,7 @@
 #include "req_manager/http/http_status.h"
 #include "req_manager/http/rfc1123.h"
 #include "req_manager/response/response_head.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 std::unique_ptr<BufferStack> generateErrorPageBody(int code)
 {

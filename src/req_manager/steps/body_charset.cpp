@@ -1,12 +1,12 @@
 #include "req_manager/steps/body_charset.h"
 
 #include "server_core/metadata.h"
-#include "utils/ascii.h"
-#include "utils/charset.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
-#include "utils/split.h"
-#include "utils/utf8.h"
+#include "utils/text/ascii.h"
+#include "utils/text/charset.h"
+#include "utils/text/format.h"
+#include "utils/text/split.h"
+#include "utils/text/utf8.h"
 
 namespace {
 

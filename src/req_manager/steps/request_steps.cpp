@@ -6,7 +6,7 @@
 #include "server_core/host_calls.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "req_manager/url/authority.h"
 
-#include "utils/split.h"
+#include "utils/text/split.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "req_manager/url/url.h"
 
 #include "req_manager/url/authority.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 #include <ostream>
 

@@ -5,8 +5,8 @@
 #include "req_manager/http/http_headers.h"
 #include "req_manager/url/rfc1738.h"
 #include "req_manager/variables/pairs_variable.h"
-#include "utils/ascii.h"
-#include "utils/split.h"
+#include "utils/text/ascii.h"
+#include "utils/text/split.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "req_manager/url/rfc1738.h"
 #include "req_manager/variables/pairs_variable.h"
 #include "server_core/icap_info.h"
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
+#include "utils/text/ascii.h"
 
 namespace {
 

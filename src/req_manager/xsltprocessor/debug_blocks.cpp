@@ -1,9 +1,9 @@
 // The debugging blocks of a transformation. Each request replaces its document by a block, and appends those of its
 // children as they end; so the page's output collects them all.
 
+#include "req_manager/diagnostics/request_messages.h"
 #include "req_manager/fetch/fetch_processor.h"
 #include "req_manager/http/http_headers.h"
-#include "req_manager/request_messages.h"
 #include "req_manager/xsltprocessor/messages.h"
 #include "req_manager/xsltprocessor/tsi_xslt_processor.h"
 

@@ -3,7 +3,7 @@
 #include "markup/builtins/builtins.h"
 #include "pyemul/getargs.h"
 #include "pyemul/string_functions.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "pyemul/pystring.h"
 #include "tsi/nodes/output_writer.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 namespace OldTSI {
 

@@ -6,7 +6,7 @@
 #include "req_manager/variables/tsi_name_space.h"
 #include "tsi/nodes/output_writer.h"
 #include "tsi/tsi_processor.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
 
 namespace OldTSI {

@@ -6,9 +6,9 @@
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
 #include "tsi/tsi_processor.h"
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
-#include "utils/find_linear.h"
+#include "utils/text/ascii.h"
+#include "utils/text/find_linear.h"
 
 namespace OldTSI {
 

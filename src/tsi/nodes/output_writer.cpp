@@ -2,7 +2,7 @@
 
 #include "pyemul/dstring.h"
 #include "pyemul/size_ceiling.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 namespace OldTSI {
 

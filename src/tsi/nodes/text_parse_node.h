@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tsi/nodes/bool_exp_parse_node.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 namespace OldTSI {
 

@@ -1,7 +1,7 @@
 #include "utils/allocators/debug_allocator.h"
 
 #include "common/util/immortal.h"
-#include "utils/markup_escape.h"
+#include "utils/text/markup_escape.h"
 
 #include <cstdlib>
 #include <cstring>

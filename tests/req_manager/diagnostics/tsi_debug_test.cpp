@@ -2,7 +2,7 @@
 
 #include "req_manager/diagnostics/features.h"
 #include "support/server_metadata.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 #include "utils/debug_log.h"
 
 #include <gmock/gmock.h>

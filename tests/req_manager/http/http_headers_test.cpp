@@ -1,6 +1,6 @@
 #include "req_manager/http/http_status.h"
 #include "req_manager/http/parsed_message.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "req_manager/http/http_parser.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <gtest/gtest.h>
 

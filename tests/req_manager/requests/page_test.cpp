@@ -1,4 +1,4 @@
-#include "req_manager/load_units.h"
+#include "req_manager/limits/load_units.h"
 #include "req_manager/requests/script_processor.h"
 #include "req_manager/response/error_page.h"
 #include "support/temp_file.h"

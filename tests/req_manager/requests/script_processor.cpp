@@ -5,7 +5,7 @@
 #include "req_manager/http/http_headers.h"
 #include "req_manager/request_manager.h"
 #include "req_manager/variables/tsi_name_space.h"
-#include "utils/split.h"
+#include "utils/text/split.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
 #include "req_manager/url/rfc1738.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "req_manager/xsltprocessor/documents/stylesheet_instruction.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 namespace xslt {
 namespace {

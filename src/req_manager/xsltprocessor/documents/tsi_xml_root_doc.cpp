@@ -8,7 +8,7 @@
 #include "req_manager/xsltprocessor/tsi_xslt_processor.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 using State = xslt::ParseResult::State;
 

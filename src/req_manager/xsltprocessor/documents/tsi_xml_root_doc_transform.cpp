@@ -6,8 +6,8 @@
 #include "req_manager/xsltprocessor/documents/tsi_xml_root_doc.h"
 #include "req_manager/xsltprocessor/messages.h"
 #include "req_manager/xsltprocessor/tsi_xslt_processor.h"
-#include "utils/ascii.h"
 #include "utils/debug_log.h"
+#include "utils/text/ascii.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The documents whose requests only fetch: the bytes are parsed as part of something else.
 
 #include "req_manager/xsltprocessor/documents/tsi_x_document.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <optional>
 #include <utility>

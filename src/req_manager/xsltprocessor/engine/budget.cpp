@@ -1,6 +1,6 @@
 #include "req_manager/xsltprocessor/engine/budget.h"
 
-#include "utils/clock.h"
+#include "utils/system/clock.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
 

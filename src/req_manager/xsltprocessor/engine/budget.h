@@ -1,7 +1,7 @@
 #pragma once
 
 #include "req_manager/xsltprocessor/engine/failure.h"
-#include "utils/native_stack.h"
+#include "utils/system/native_stack.h"
 
 #include <xercesc/framework/MemoryManager.hpp>
 

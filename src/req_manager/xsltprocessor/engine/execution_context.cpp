@@ -2,7 +2,7 @@
 
 #include "req_manager/xsltprocessor/engine/strings.h"
 #include "req_manager/xsltprocessor/engine/tree_walk.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <xalanc/PlatformSupport/PrintWriter.hpp>
 #include <xalanc/XSLT/ElemTemplateElement.hpp>

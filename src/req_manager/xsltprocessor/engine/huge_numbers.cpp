@@ -2,7 +2,7 @@
 
 #include "common/util/invariant.h"
 #include "req_manager/xsltprocessor/engine/strings.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <dlfcn.h>
 #include <xalanc/PlatformSupport/DOMStringHelper.hpp>

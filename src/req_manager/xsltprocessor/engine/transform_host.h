@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "req_manager/xsltprocessor/engine/failure.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "req_manager/xsltprocessor/engine/strings.h"
 #include "req_manager/xsltprocessor/functions/string_function.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <unicode/calendar.h>
 #include <unicode/smpdtfmt.h>

@@ -1,4 +1,4 @@
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "req_manager/request_messages.h"
+#include "req_manager/diagnostics/request_messages.h"
 
 #include "req_manager/diagnostics/tsi_debug.h"
 

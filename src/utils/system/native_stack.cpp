@@ -1,4 +1,4 @@
-#include "utils/native_stack.h"
+#include "utils/system/native_stack.h"
 
 #include <pthread.h>
 

@@ -1,8 +1,8 @@
 // The operations of a BufferStack that only read it.
 
 #include "common/util/invariant.h"
-#include "utils/ascii.h"
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 #include <cstdint>

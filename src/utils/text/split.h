@@ -2,7 +2,7 @@
 
 // Cutting a text at a separator. The pieces are views of the text.
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <iterator>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/util/immortal.h"
-#include "utils/object_pool.h"
+#include "utils/allocators/object_pool.h"
 
 #include <cstddef>
 #include <string>

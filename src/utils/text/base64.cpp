@@ -1,6 +1,6 @@
-#include "utils/base64.h"
+#include "utils/text/base64.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "utils/utf8.h"
+#include "utils/text/utf8.h"
 
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "req_manager/load_units.h"
+#include "req_manager/limits/load_units.h"
 
 #include "common/util/int32.h"
 

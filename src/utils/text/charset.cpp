@@ -1,7 +1,7 @@
-#include "utils/charset.h"
+#include "utils/text/charset.h"
 
 #include "common/util/immortal.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <list>
 #include <mutex>

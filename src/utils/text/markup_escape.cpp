@@ -1,4 +1,4 @@
-#include "utils/markup_escape.h"
+#include "utils/text/markup_escape.h"
 
 std::string escapeMarkup(std::string_view text, EscapedQuotes quotes)
 {

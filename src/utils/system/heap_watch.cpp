@@ -1,6 +1,6 @@
-#include "utils/heap_watch.h"
+#include "utils/system/heap_watch.h"
 
-#include "utils/object_pool.h"
+#include "utils/allocators/object_pool.h"
 
 #include <malloc.h>
 

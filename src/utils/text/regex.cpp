@@ -1,8 +1,8 @@
-#include "utils/regex.h"
+#include "utils/text/regex.h"
 
 #include "common/util/invariant.h"
-#include "utils/ascii.h"
-#include "utils/utf8.h"
+#include "utils/text/ascii.h"
+#include "utils/text/utf8.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,6 +1,6 @@
-#include "utils/buffer_stack_c.h"
+#include "utils/buffers/buffer_stack_c.h"
 
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 struct SegmentIterator {
     BufferStack::Iterator position;

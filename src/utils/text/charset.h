@@ -3,7 +3,7 @@
 // Character sets, by any name that ICU knows. What a set cannot hold, and what is malformed in the source, is
 // substituted as ICU does by default. Any thread may call anything here.
 
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "utils/omb_hash.h"
+#include "utils/containers/omb_hash.h"
 
 #include "common/util/invariant.h"
 #include "utils/allocators/secure_allocation.h"

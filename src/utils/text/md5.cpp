@@ -1,7 +1,7 @@
-#include "utils/md5.h"
+#include "utils/text/md5.h"
 
 #include "common/util/invariant.h"
-#include "utils/ascii.h"
+#include "utils/text/ascii.h"
 
 #include <istream>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "utils/confined_call.h"
+#include "utils/system/confined_call.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>

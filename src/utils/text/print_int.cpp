@@ -1,4 +1,4 @@
-#include "utils/print_int.h"
+#include "utils/text/print_int.h"
 
 #include <string_view>
 

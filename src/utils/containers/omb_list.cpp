@@ -1,4 +1,4 @@
-#include "utils/omb_list.h"
+#include "utils/containers/omb_list.h"
 
 #include "common/util/invariant.h"
 #include "common/util/mutex_container.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/clock.h"
+#include "utils/system/clock.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/pooled_object.h"
+#include "utils/allocators/pooled_object.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "utils/stack_trace.h"
+#include "utils/system/stack_trace.h"
 
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <ostream>
 

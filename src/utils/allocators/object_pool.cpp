@@ -1,7 +1,7 @@
-#include "utils/object_pool.h"
+#include "utils/allocators/object_pool.h"
 
 #include "common/util/immortal.h"
-#include "utils/format.h"
+#include "utils/text/format.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The structure of a BufferStack and the operations that change it. Reading is in buffer_stack_reading.cpp.
 
-#include "utils/buffer_stack.h"
+#include "utils/buffers/buffer_stack.h"
 
 #include "common/util/int32.h"
 #include "common/util/invariant.h"
