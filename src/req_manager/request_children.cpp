@@ -106,5 +106,5 @@ std::string RequestManager::getIncUrl(bool withScheme) const
     if (isRoot())
         return requestHeaders()->getUri();
 
-    return withScheme ? schemePrefix(checkSSLRequest()) + m_include.address() : m_include.address();
+    return withScheme ? schemePrefix(checkSSLRequest()) + m_include.makeUrl() : m_include.makeUrl();
 }

@@ -9,7 +9,7 @@ void Include::setTarget(const UriParser& uri)
     query = uri.getQuery();
 }
 
-std::string Include::address() const
+std::string Include::makeUrl() const
 {
     return host + path + (query.empty() ? "" : "?") + query;
 }

@@ -40,7 +40,7 @@ struct Include {
     /// False when the host or the path is missing.
     bool hasTarget() const { return !host.empty() && !path.empty(); }
     /// Host, path and query, without a scheme.
-    std::string address() const;
+    std::string makeUrl() const;
 
     IncludeContext* context = nullptr; ///< Not owned; must outlive the child.
 

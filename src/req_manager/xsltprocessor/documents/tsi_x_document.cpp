@@ -29,7 +29,7 @@ const RequestManager& TsiXDocument::baseRequest() const
 std::string TsiXDocument::getRequestUrl() const
 {
     if (!owner().isRoot())
-        return schemePrefix(owner().include().https) + owner().include().address();
+        return schemePrefix(owner().include().https) + owner().include().makeUrl();
     // The libraries would take a URL without a scheme for the name of a file.
     const HttpHeaders& request = *owner().requestHeaders();
     return request.getUri().empty() ? "http://" + request.getPath() : request.getUri();
@@ -50,7 +50,7 @@ bool TsiXDocument::validateInclude(const Include& target) const
 {
     if (!target.hasTarget()) {
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXDocument::validateUrl - Error - Invalid Url\n");
-    } else if (const std::string url = target.address(); m_parentList.contains(url)) {
+    } else if (const std::string url = target.makeUrl(); m_parentList.contains(url)) {
         DEBUG_TRACE(TSIXSLTPROCESSOR, "TsiXDocument - Error - Recursive inclusion of %s\n", url.c_str());
         owner().setRCBounds(ResourceBound::LoopDetected);
     } else {
@@ -65,7 +65,7 @@ RequestManager* TsiXDocument::createValidChild(TsiXDocument& document, Include t
     DEBUG_VERBOSE(TSIXSLTPROCESSOR, "TsiXDocument::createChild - using host=%s path=%s query=%s\n", target.host.c_str(),
                   target.path.c_str(), target.query.c_str());
     passParentList(document);
-    document.m_parentList.insert(target.address());
+    document.m_parentList.insert(target.makeUrl());
     target.context = &document;
     RequestManager* child = owner().createChild(std::move(target));
     if (!child)
