@@ -191,6 +191,12 @@ TEST_F(Transformation, WhatWouldCrashTheLibrary)
          .body = "ab",
          .origin = withSheet(
              textSheet("<xsl:copy use-attribute-sets='s s'>a<xsl:text>b</xsl:text></xsl:copy>", attributeSet))},
+        {.name = "a lone call in an unknown element",
+         .page = page(),
+         .bodyHas = {"<p>t</p>"},
+         .origin = withSheet(stylesheet("<xsl:template name='n'>N</xsl:template>"
+                                            + rootTemplate("<p><o:x><xsl:call-template name='n'/></o:x>t</p>"),
+                                        "extension-element-prefixes='o'"))},
         {.name = "a parameter without a call",
          .page = document,
          .status = 500,

@@ -3,8 +3,12 @@
 #include "req_manager/xsltprocessor/engine/expression_text.h"
 #include "req_manager/xsltprocessor/engine/strings.h"
 
+#include <xalanc/PlatformSupport/AttributeListImpl.hpp>
+#include <xalanc/XSLT/ElemTemplateElement.hpp>
+
 namespace xslt {
 
+using xalanc::ElemTemplateElement;
 using xalanc::XalanDOMString;
 
 ConstructionContext::ConstructionContext(Budget& budget, xalanc::XSLTEngineImpl& engine, xalanc::XPathFactory& paths)
@@ -27,6 +31,32 @@ xalanc::XPath* ConstructionContext::createXPath(const xercesc::Locator* locator,
 {
     inspect(text);
     return Base::createXPath(locator, text, resolver, allowVariables, allowKeys);
+}
+
+ElemTemplateElement* ConstructionContext::createElement(int token, xalanc::Stylesheet& stylesheet, const XMLCh* name,
+                                                        const xercesc::AttributeList& attributes,
+                                                        const xercesc::Locator* locator)
+{
+    ElemTemplateElement* element = Base::createElement(token, stylesheet, name, attributes, locator);
+    return token == ELEMNAME_FORWARD_COMPATIBLE ? withEmptyFallback(element, stylesheet) : element;
+}
+
+ElemTemplateElement* ConstructionContext::createElement(xalanc::Stylesheet& stylesheet, const XMLCh* name,
+                                                        const xercesc::AttributeList& attributes,
+                                                        xalanc::ExtensionNSHandler& handler,
+                                                        const xercesc::Locator* locator)
+{
+    return withEmptyFallback(Base::createElement(stylesheet, name, attributes, handler, locator), stylesheet);
+}
+
+// The library takes a short cut to an xsl:call-template that is an only child. From an unknown element, which should
+// not run the call at all, it then never finds back, and corrupts the engine.
+ElemTemplateElement* ConstructionContext::withEmptyFallback(ElemTemplateElement* unknown,
+                                                            xalanc::Stylesheet& stylesheet)
+{
+    const xalanc::AttributeListImpl none(m_budget);
+    unknown->appendChildElem(Base::createElement(ELEMNAME_FALLBACK, stylesheet, none, nullptr));
+    return unknown;
 }
 
 const XalanDOMString& ConstructionContext::getPooledString(const XalanDOMString& text)

@@ -31,12 +31,24 @@ public:
         return nullptr;
     }
 
+    // The elements that the library does not know: those of later XSLT versions, and extension elements.
+    using Base::createElement;
+    xalanc::ElemTemplateElement* createElement(int token, xalanc::Stylesheet& stylesheet, const XMLCh* name,
+                                               const xercesc::AttributeList& attributes,
+                                               const xercesc::Locator* locator) override;
+    xalanc::ElemTemplateElement* createElement(xalanc::Stylesheet& stylesheet, const XMLCh* name,
+                                               const xercesc::AttributeList& attributes,
+                                               xalanc::ExtensionNSHandler& handler,
+                                               const xercesc::Locator* locator) override;
+
     // Nearly every part of a stylesheet pools a string, also in post-construction.
     using Base::getPooledString;
     const xalanc::XalanDOMString& getPooledString(const xalanc::XalanDOMString& text) override;
 
 private:
     void inspect(const xalanc::XalanDOMString& expression);
+    xalanc::ElemTemplateElement* withEmptyFallback(xalanc::ElemTemplateElement* unknown,
+                                                   xalanc::Stylesheet& stylesheet);
 
     Budget& m_budget;
     bool m_needsDocumentFunction = false;
