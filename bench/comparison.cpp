@@ -3,8 +3,8 @@
 #include "esi/second_engine.h"
 #include "processors/processors.h"
 #include "req_manager/http/http_status.h"
-#include "req_manager/xsltprocessor/xslt.h"
 #include "tsi/first_engine.h"
+#include "xslt/xslt.h"
 
 #include <benchmark/benchmark.h>
 

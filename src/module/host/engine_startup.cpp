@@ -7,10 +7,10 @@
 #include "processors/processors.h"
 #include "pyemul/dobject.h"
 #include "req_manager/steps/request_steps.h"
-#include "req_manager/xsltprocessor/xslt.h"
 #include "scheduler/runtime.h"
 #include "tsi/first_engine.h"
 #include "utils/system/stack_trace.h"
+#include "xslt/xslt.h"
 
 #include <fcntl.h>
 #include <sys/time.h>
