@@ -86,7 +86,7 @@ private:
     const MessageHead& head() { return m_exchange.response().head(); }
     ProcessingChoice choose()
     {
-        return chooseForTemplate(head().headers, m_page.conf.vcxProcessing, m_page.route.path);
+        return chooseForTemplate(head().headers.getAll("Edge-Control"), m_page.conf.vcxProcessing, m_page.route.path);
     }
 
     /// False when there are too many redirects.

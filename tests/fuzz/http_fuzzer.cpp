@@ -23,7 +23,7 @@ std::string recorded(std::string_view answer, std::size_t pieceSize)
     constexpr std::size_t kLimit = 1'000'000;
     try {
         OriginResponse response(std::make_unique<ScriptedStream>(answer, pieceSize), std::chrono::minutes(1), {"GET"});
-        chooseForTemplate(response.head().headers, {}, "/");
+        chooseForTemplate(response.head().headers.getAll("Edge-Control"), {}, "/");
         return response.record(kLimit);
     } catch (const ProxyError& error) {
         return error.statusLine();

@@ -1,3 +1,4 @@
+#include "module/proxy/header_table.h"
 #include "module/routing/processing_decision.h"
 #include "module/routing/proxy_routes.h"
 #include "module/routing/target_url.h"
@@ -112,11 +113,16 @@ TEST(ProcessingDecision, Precedence)
         {"/x", headersOf({"Edge-Control: vcx=noop", "Edge-Control: max-age=1"}), ESI_PROCESSOR, std::nullopt},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(chooseForTemplate(row.headers, entries, row.path).kind, row.forTemplate) << row.path;
-        EXPECT_EQ(chooseForFragment(row.headers, entries, row.path).kind, row.forFragment) << row.path;
+        const std::vector<std::string_view> edgeControl = row.headers.getAll("Edge-Control");
+        const std::string_view type = row.headers.get("Content-Type").value_or("");
+        EXPECT_EQ(chooseForTemplate(edgeControl, entries, row.path).kind, row.forTemplate) << row.path;
+        EXPECT_EQ(chooseForFragment(edgeControl, type, entries, row.path).kind, row.forFragment) << row.path;
     }
-    EXPECT_EQ(parseEdgeControl(headersOf({"Edge-Control: max-age=60, vcx=noop->esi", "Edge-Control: vcx=xslt"})).chain,
-              "noop->esi");
+    EXPECT_EQ(
+        parseEdgeControl(
+            headersOf({"Edge-Control: max-age=60, vcx=noop->esi", "Edge-Control: vcx=xslt"}).getAll("Edge-Control"))
+            .chain,
+        "noop->esi");
 }
 
 } // namespace

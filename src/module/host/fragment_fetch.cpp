@@ -137,7 +137,10 @@ private:
 
     void chooseProcessor()
     {
-        ProcessingChoice choice = chooseForFragment(head().headers, m_page.conf.vcxProcessing, m_record.uri);
+        const HeaderTable& headers = head().headers;
+        ProcessingChoice choice =
+            chooseForFragment(headers.getAll("Edge-Control"), headers.get("Content-Type").value_or(""),
+                              m_page.conf.vcxProcessing, m_record.uri);
         if (choice.kind)
             ESI_LOG("the result MD value is: http://127.0.0.1:9090%.*s \n", FORMAT_VIEW(processorPath(*choice.kind)));
         else

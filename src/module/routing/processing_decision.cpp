@@ -48,18 +48,17 @@ void chooseByPath(ProcessingChoice& choice, std::span<const VcxProcessingEntry> 
     choice.byPath = choice.kind.has_value();
 }
 
-bool hasXmlType(const HeaderTable& headers)
+bool isXmlType(std::string_view type)
 {
-    const std::string_view type = headers.get("Content-Type").value_or("");
     return ascii::equalsIgnoreCase(type, "text/xml") || ascii::equalsIgnoreCase(type, "application/xml");
 }
 
 } // namespace
 
-ProcessingChoice parseEdgeControl(const HeaderTable& responseHeaders)
+ProcessingChoice parseEdgeControl(std::span<const std::string_view> edgeControl)
 {
     ProcessingChoice choice;
-    for (const std::string_view value : responseHeaders.getAll("Edge-Control")) {
+    for (const std::string_view value : edgeControl) {
         choice.kind.reset();
         for (const std::string_view item : Pieces(value, ','))
             applyEdgeControlItem(ascii::trimLeft(item), choice);
@@ -92,21 +91,21 @@ std::optional<processorType> procTypeFromUrl(std::string_view path)
     return std::nullopt;
 }
 
-ProcessingChoice chooseForTemplate(const HeaderTable& responseHeaders, std::span<const VcxProcessingEntry> entries,
-                                   std::string_view path)
+ProcessingChoice chooseForTemplate(std::span<const std::string_view> edgeControl,
+                                   std::span<const VcxProcessingEntry> entries, std::string_view path)
 {
-    ProcessingChoice choice = parseEdgeControl(responseHeaders);
+    ProcessingChoice choice = parseEdgeControl(edgeControl);
     if (!choice.kind)
         chooseByPath(choice, entries, path);
     choice.kind = choice.kind.value_or(ESI_PROCESSOR);
     return choice;
 }
 
-ProcessingChoice chooseForFragment(const HeaderTable& responseHeaders, std::span<const VcxProcessingEntry> entries,
-                                   std::string_view path)
+ProcessingChoice chooseForFragment(std::span<const std::string_view> edgeControl, std::string_view contentType,
+                                   std::span<const VcxProcessingEntry> entries, std::string_view path)
 {
-    ProcessingChoice choice = parseEdgeControl(responseHeaders);
-    if (!choice.kind && hasXmlType(responseHeaders))
+    ProcessingChoice choice = parseEdgeControl(edgeControl);
+    if (!choice.kind && isXmlType(contentType))
         choice.kind = XSLT_PROCESSOR;
     if (!choice.kind)
         chooseByPath(choice, entries, path);
