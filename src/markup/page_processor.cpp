@@ -2,6 +2,7 @@
 
 #include "markup/messages.h"
 #include "req_manager/diagnostics/request_messages.h"
+#include "req_manager/http/http_headers.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 #include "utils/text/format.h"
@@ -81,14 +82,29 @@ bool PageProcessor::judgeChild(RequestManager& child, int line, std::string_view
 
     const bool legacy = isMetadataOn(Metadata::LegacyExceptionHandling);
     if (answer == HttpStatus::Unauthorized || (HttpStatus::isRedirect(answer) && !legacy)) {
-        moveHdrsToRoot(child.responseHeaders());
-        if (status() == HttpStatus::Ok)
+        const bool takesStatus = status() == HttpStatus::Ok;
+        if (takesStatus)
             setStatus(answer);
+        handOverLocation(child, takesStatus);
+        moveHdrsToRoot(child.responseHeaders());
         if (!legacy)
             return true;
     }
     debug().addMsg(Section::Eval, Severity::Warning, Message::kFailedFetching, line, FORMAT_VIEW(url));
     return false;
+}
+
+/// A Location goes up with the status that it belongs to, from parent to parent, so that the page sends the one of
+/// the redirect that gave the page its status. One that comes with no status of ours is dropped.
+void PageProcessor::handOverLocation(RequestManager& child, bool takesStatus)
+{
+    HttpHeaders* answer = child.responseHeaders();
+    if (!answer)
+        return;
+    if (HttpHeaders* own = responseHeaders(); own && takesStatus)
+        own->takeLocation(*answer);
+    else
+        answer->clearHeader(HeaderId::Location);
 }
 
 void PageProcessor::serialize()

@@ -43,7 +43,7 @@ protected:
     bool isAsleep() const { return !m_awake; }
 
     /// Whether the include that `child` fetched has succeeded. A redirect or a challenge hands its headers to the
-    /// root and its status to this page; a failure adds [2006].
+    /// root and its status to this page, and its Location to this page only with that status; a failure adds [2006].
     bool judgeChild(RequestManager& child, int line, std::string_view url);
 
     /// Whether a tree that the page has parsed is to be offered to the host's cache.
@@ -71,6 +71,7 @@ protected:
 
 private:
     void mainProcessingSwitch();
+    void handOverLocation(RequestManager& child, bool takesStatus);
     void parsePage();
     void endWithoutOutput();
     void addSourceAndVariables();

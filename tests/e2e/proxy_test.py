@@ -2,7 +2,7 @@
 
 import gzip
 
-from harness import EdgeTest, LOOPBACK, including, page, redirect
+from harness import EdgeTest, LOOPBACK, SECOND_ENGINE, including, page, redirect
 
 MARKUP = "<esi:vars>$(REQUEST_METHOD)</esi:vars>"
 
@@ -135,6 +135,24 @@ class Redirects(EdgeTest):
     def test_they_are_passed_on_unless_chased(self):
         edge = self.edge({"/": redirect("/new")})
         self.assertEqual(edge.get("/").headers["Location"], "/new")
+
+    def test_a_page_sends_one_location_and_every_cookie(self):
+        # The Location of the redirect that gave the page its status: a fragment's replaces the origin's.
+        routes = {
+            "/two": page('<esi:include src="/a"/><esi:include src="/b"/>'),
+            "/moved": page('<esi:include src="/a"/>', "301 Moved Permanently",
+                           headers={"Location": "/own", "Edge-Control": "max-age=1"}),
+            "/a": page("a", "302 Found", headers=[("Location", "/to-a"), ("Set-Cookie", "a=1")]),
+            "/b": page("b", "301 Moved Permanently", headers=[("Location", "/to-b"), ("Set-Cookie", "b=2")]),
+        }
+        for engine in "", SECOND_ENGINE:
+            edge = self.edge(routes, engine)
+            for path, location, cookies in ("/two", "/to-a", ["a=1", "b=2"]), ("/moved", "/to-a", ["a=1"]):
+                with self.subTest(path, engine=engine):
+                    got = edge.get(path)
+                    self.assertEqual(got.status, 302)
+                    self.assertEqual(got.headers.get_all("Location"), [location])
+                    self.assertEqual(got.headers.get_all("Set-Cookie"), cookies)
 
     def test_chasing(self):
         other = self.origin({"/dir/new": including("f"), "/dir/f": page("other")})

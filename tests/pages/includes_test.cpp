@@ -88,6 +88,17 @@ TEST_P(Pages, FailedIncludes)
         {{"onerror", "A" + include("/gone", R"(alt="/500" onerror="continue")") + "B", 200, "AB"}},
         {{"an empty URL", include("$(unset)"), 500}},
         {{"an empty URL with alt", include("$(unset)", R"(alt="/f")"), 200, "F"}},
+        {{.name = "a scheme other than http and https",
+          .page = include("ftp://www.example.com/f"),
+          .status = 500,
+          .messages = {"[2040]: Invalid url requested 'ftp://www.example.com/f'."},
+          .fetched = kNoFetch}},
+        {{.name = "such a URL fails as others do",
+          .page = include("ftp://www.example.com/f", R"(alt="/g")") + attempt(include("file://www.example.com/f"), "E")
+              + include("mailto://www.example.com/f", R"(onerror="continue")"),
+          .body = "GE",
+          .fetched = Urls{"/g"}}},
+        {{"the scheme in capitals", include("HTTP://www.example.com/f"), 500}, Outcome{200, "F"}},
         {{"an unknown method", include("/f", R"(method="PUT")"), 500, {}, {"[xxxx] Invalid method: Line 1"}},
          Outcome{400}},
         {{"no entity", include("/f", R"x(method="post" entity="$(unset)")x"), 500, {}, {"[xxxx] Bad Entity: Line 1"}},
@@ -118,6 +129,83 @@ TEST_P(Pages, FailedIncludes)
           .origin = {{"/self", {include("/self")}}}}},
     };
     expectRowsInAnyOrder(rows, {.origin = origin});
+}
+
+// A page sends one Location: the one whose redirect gave the page its status.
+TEST_P(Pages, Redirects)
+{
+    const test::Origin origin = {
+        {"/moved", {"M", 302, {"Location: /there", "Set-Cookie: a=1", "WWW-Authenticate: Basic"}}},
+        {"/away", {"A", 301, {"Location: /far", "Set-Cookie: b=2", "WWW-Authenticate: Digest"}}},
+        {"/locked", {"L", 401, {"WWW-Authenticate: Basic"}}},
+        {"/outer", {include("/away")}},
+        {"/sends-own", {vars("$set_redirect('/fragment')") + include("/moved")}},
+    };
+    const test::Lines both = {"Set-Cookie: a=1", "Set-Cookie: b=2", "WWW-Authenticate: Basic",
+                              "WWW-Authenticate: Digest"};
+    const auto with = [](test::Lines lines, test::Lines more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    const Row inPageOrder[] = {
+        {{"of two redirects the first",
+          include("/moved") + include("/away"),
+          302,
+          {},
+          {},
+          with(both, {"Location: /there", "!Location: /far"})}},
+        {{"of a fragment's the one that reached the page first",
+          include("/moved") + include("/outer"),
+          302,
+          {},
+          {},
+          {"Location: /there", "!Location: /far", "Set-Cookie: b=2"}}},
+        {{"a redirect after a challenge has no say",
+          include("/locked") + include("/moved"),
+          401,
+          {},
+          {},
+          {"!Location", "WWW-Authenticate: Basic", "Set-Cookie: a=1"}}},
+    };
+    expectRows(inPageOrder, {.origin = origin});
+
+    const Row inAnyOrder[] = {
+        {{"the page's own redirect",
+          vars("$set_redirect('/own')") + include("/moved") + include("/away"),
+          302,
+          {},
+          {},
+          with(both, {"Location: /own", "!Location: /there", "!Location: /far"})}},
+        {{"a fragment's own redirect, not those of its fragments",
+          include("/sends-own"),
+          302,
+          {},
+          {},
+          {"Location: /fragment", "!Location: /there", "Set-Cookie: a=1"}}},
+        {{.name = "a Location that gave no status gives way",
+          .page = include("/away"),
+          .status = 301,
+          .headers = {"Location: /far", "!Location: /page"},
+          .pageHeaders = {"Location: /page"}}},
+        {{.name = "so does the origin's redirect, whose status the fragment's replaces",
+          .page = include("/away"),
+          .status = 301,
+          .headers = {"Location: /far", "!Location: /page"},
+          .pageHeaders = {"Location: /page"},
+          .pageStatus = 302}},
+    };
+    expectRowsInAnyOrder(inAnyOrder, {.origin = origin});
+
+    SCOPED_TRACE("answers in reverse");
+    const Row reversed[] = {
+        {{"the first to answer",
+          include("/moved") + include("/away"),
+          301,
+          {},
+          {},
+          with(both, {"Location: /far", "!Location: /there"})}},
+    };
+    expectRows(reversed, {.origin = origin, .answersInReverse = true});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "esi/evaluator/esi_processor.h"
 #include "esi/parser/esi_parser.h"
 #include "markup/messages.h"
+#include "req_manager/diagnostics/request_messages.h"
 #include "req_manager/variables/tsi_name_space.h"
 #include "server_core/metadata.h"
 #include "utils/text/ascii.h"
@@ -11,6 +12,12 @@ namespace VCX::ESI {
 namespace {
 
 using Phase = Context::Phase;
+
+/// What a fragment is fetched over. Other schemes would be asked of their host over http.
+bool isFetchable(const Url& url)
+{
+    return ascii::equalsIgnoreCase(url.scheme(), "http") || ascii::equalsIgnoreCase(url.scheme(), "https");
+}
 
 void setTarget(const Url& url, Include& include)
 {
@@ -79,7 +86,7 @@ ESIProcessor::Flow ESIProcessor::runEvalSource(ContextStack& stack)
     return Flow::GoOn;
 }
 
-/// Evaluates the attributes. None when they give no URL that is absolute or can be made so.
+/// Evaluates the attributes. None when they give no http or https URL that is absolute or can be made so.
 std::optional<ESIProcessor::Fetch> ESIProcessor::describeFetch(const IncludeStatement& statement,
                                                                NamespaceContext& scope)
 {
@@ -98,6 +105,10 @@ std::optional<ESIProcessor::Fetch> ESIProcessor::describeFetch(const IncludeStat
     url.qualify(*m_url);
     if (!url.isAbsolute())
         return std::nullopt;
+    if (!isFetchable(url)) {
+        request_messages::invalidUrl(getDebug(), *target);
+        return std::nullopt;
+    }
 
     Include include;
     setTarget(url, include);

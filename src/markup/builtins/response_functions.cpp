@@ -39,7 +39,7 @@ bool setRedirect(std::string_view url, BuiltInServices& services)
     services.setResponseCode(HttpStatus::MovedTemporarily);
     HttpHeaders* headers = services.responseHeaders();
     if (headers)
-        headers->insert(HeaderId::Location, url.substr(0, kMaxLocation));
+        headers->setLocation(url.substr(0, kMaxLocation));
     return headers != nullptr;
 }
 

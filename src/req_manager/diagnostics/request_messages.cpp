@@ -74,4 +74,9 @@ void nestedTooDeeply(TsiDebug& debug, int32_t limit)
     debug.addMsg(Eval, Error, "[2045]: You are exceeding the recursion limit of %d levels.\n", limit);
 }
 
+void invalidUrl(TsiDebug& debug, const std::string& url)
+{
+    debug.addMsg(Eval, Error, "[2040]: Invalid url requested '%s'.\n", url.c_str());
+}
+
 } // namespace request_messages

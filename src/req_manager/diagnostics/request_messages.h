@@ -21,5 +21,6 @@ void unknownProcessorType(TsiDebug& debug);
 void processorNotAuthorized(TsiDebug& debug, int line, processorType type);
 void tooManyIncludes(TsiDebug& debug, int32_t limit);
 void nestedTooDeeply(TsiDebug& debug, int32_t limit);
+void invalidUrl(TsiDebug& debug, const std::string& url);
 
 } // namespace request_messages

@@ -50,6 +50,8 @@ void HttpHeaders::insert(HeaderId id, std::string_view value)
     if (value.empty() || id == HeaderId::EmptyLineLf || id == HeaderId::EmptyLineCrLf)
         return;
     Occurrences& values = slot(id);
+    if (id == HeaderId::Location && !values.empty())
+        return;
     if (id == HeaderId::ContentType)
         values.clear();
     values.insert(values.empty() || keepsArrivalOrder(id) ? values.end() : std::next(values.begin()), onOneLine(value));
@@ -71,8 +73,25 @@ std::string_view HttpHeaders::getValue(HeaderId id) const
     return has(id) ? retrieve(id).front() : std::string_view();
 }
 
+void HttpHeaders::setLocation(std::string_view url)
+{
+    if (url.empty())
+        return;
+    clearHeader(HeaderId::Location);
+    insert(HeaderId::Location, url);
+}
+
+void HttpHeaders::takeLocation(HttpHeaders& child)
+{
+    if (child.has(HeaderId::Location))
+        slot(HeaderId::Location) = std::move(child.slot(HeaderId::Location));
+    child.clearHeader(HeaderId::Location);
+}
+
 void HttpHeaders::addChildHdrs(HttpHeaders& child)
 {
+    if (has(HeaderId::Location))
+        child.clearHeader(HeaderId::Location);
     for (const HeaderId id : kHandedToRoot)
         slot(id).splice(slot(id).end(), child.slot(id));
 }

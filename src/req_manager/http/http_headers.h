@@ -32,8 +32,8 @@ public:
     using LineFilter = std::function<bool(HeaderId id, std::string_view name)>;
 
     /// Adds an occurrence, with blanks for CR, LF and NUL. An empty value and the two empty-line ids are dropped.
-    /// The last Content-Type wins. Set-Cookie and the metadata headers keep their order;
-    /// of any other header, a, b, c read back as a, c, b.
+    /// The last Content-Type wins, and the first Location: a message has one. Set-Cookie and the metadata headers
+    /// keep their order; of any other header, a, b, c read back as a, c, b.
     void insert(HeaderId id, std::string_view value);
 
     /// `insert` by name: a header that is not in the table is stored as the line "name: value".
@@ -51,8 +51,16 @@ public:
     void clearHeader(HeaderId id) { slot(id).clear(); }
 
     /// Moves Location, Set-Cookie, WWW-Authenticate and X-Ombrix-Refetch-Content out of a fragment's response,
-    /// behind this message's own.
+    /// behind this message's own. A Location is moved only when this message has none; else it is dropped.
     void addChildHdrs(HttpHeaders& child);
+
+    /// Makes `url` the only Location: that of a redirect that this message's request has just made its own.
+    /// An empty `url` changes nothing.
+    void setLocation(std::string_view url);
+
+    /// Moves the Location of a fragment whose redirect has just become this message's status in place of this
+    /// message's own. Without one, this message keeps its own.
+    void takeLocation(HttpHeaders& child);
 
     /// The header lines that are passed on, in table order, and the empty line after them; each ends with CRLF.
     /// Headers that the writer of a message makes itself (Host, Date, Content-Type and the like) are left out.

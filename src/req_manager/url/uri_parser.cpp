@@ -1,6 +1,6 @@
 #include "req_manager/url/uri_parser.h"
 
-#include "req_manager/diagnostics/tsi_debug.h"
+#include "req_manager/diagnostics/request_messages.h"
 #include "req_manager/http/header_line.h"
 #include "req_manager/http/http_headers.h"
 #include "req_manager/url/authority.h"
@@ -21,10 +21,8 @@ bool acceptsDoubtful(const TsiDebug* messages)
 
 void report(TsiDebug* messages, const std::string& uri)
 {
-    if (messages) {
-        messages->addMsg(TsiDebug::Section::Eval, TsiDebug::Severity::Error, "[2040]: Invalid url requested '%s'.\n",
-                         uri.c_str());
-    }
+    if (messages)
+        request_messages::invalidUrl(*messages, uri);
 }
 
 bool needsEscape(char c)

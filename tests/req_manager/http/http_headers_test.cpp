@@ -68,6 +68,24 @@ TEST(HttpHeaders, AFragmentHandsUpFourHeadersOnce)
               "Location: /l\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\nSet-Cookie: c=3\r\n\r\n");
 }
 
+TEST(HttpHeaders, KeepsOneLocation)
+{
+    const auto page = parsedMessage("HTTP/1.0 200 OK\r\nLocation: /page\r\nLocation: /again\r\nSet-Cookie: a=1");
+    page->addHeader("Location", "/added");
+    const auto fragment = parsedMessage("HTTP/1.0 302 Found\r\nLocation: /fragment\r\nSet-Cookie: b=2");
+    page->addChildHdrs(*fragment);
+    EXPECT_EQ(page->cloneHeaders(false), "Location: /page\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n\r\n");
+    EXPECT_FALSE(fragment->has(HeaderId::Location));
+
+    const auto redirecting = parsedMessage("HTTP/1.0 302 Found\r\nLocation: /redirect");
+    page->takeLocation(*redirecting);
+    EXPECT_THAT(page->retrieve(HeaderId::Location), ElementsAre("/redirect"));
+    EXPECT_FALSE(redirecting->has(HeaderId::Location));
+    page->takeLocation(*redirecting);
+    page->setLocation("/set");
+    EXPECT_THAT(page->retrieve(HeaderId::Location), ElementsAre("/set"));
+}
+
 TEST(HttpHeaders, SplitsTheQueryIntoPairs)
 {
     HttpHeaders headers;
