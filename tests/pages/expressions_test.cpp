@@ -66,6 +66,22 @@ TEST_P(Pages, Values)
                       }));
 }
 
+// A range longer than vcx-esi-max-list-size has no value, and neither has a list that holds one; its other items
+// still run.
+TEST_P(Pages, ListsWithoutAValue)
+{
+    const Row rows[] = {
+        {{"its value", valueOf("[1..3, 2]") + vars("$exists([0, 1..3])"), 200, "0"}, Outcome{200, "[1, 2, 3, 2]1"}},
+        {{.name = "a later item adds its header",
+          .page = valueOf("[1..3, $add_header('X-A', '1')]"),
+          .body = "",
+          .headers = {"X-A: 1"}},
+         Outcome{.body = "[1, 2, 3, '']", .headers = {"X-A: 1"}}},
+        {{"a later item fails the page", valueOf("[1..3, $nosuch()]"), 500}},
+    };
+    expectRows(rows, {.metadata = {{"vcx-esi-max-list-size", "2"}}});
+}
+
 TEST_P(Pages, Conditions)
 {
     expectRows(rowsOf(truthOf,

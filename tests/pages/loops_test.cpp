@@ -32,6 +32,29 @@ TEST_P(Pages, Loops)
     expectRowsInAnyOrder(rows);
 }
 
+// A call writes its value as it is when the page is put together, inside a loop as outside.
+TEST_P(Pages, ValuesChangedAfterTheLoop)
+{
+    const std::string list = assign("l", "[1, 2]") + function("f", returning("$(l)"));
+    const std::string dictionary = assign("d", "{a: 1}") + function("f", returning("[$(d)]"));
+    const std::string text = assign("s", "'a'") + function("f", returning("$(s)"));
+    const auto insideAndOut = [](const std::string& change) { return loop("[1]", "$f()") + vars("|$f()|") + change; };
+    const Row rows[] = {
+        {{"an item assigned", list + insideAndOut(assign("l{0}", "3")), 200, "[3, 2]|[3, 2]|"},
+         Outcome{200, "[1, 2]|[1, 2]|"}},
+        {{"an item removed", list + insideAndOut(assign("r", "$list_delitem($(l), 0)")), 200, "[2]|[2]|"},
+         Outcome{200, "[1, 2]|[1, 2]|"}},
+        {{"an entry added to a list's item", dictionary + insideAndOut(assign("d{b}", "2")), 200,
+          "[{'a': 1, 'b': 2}]|[{'a': 1, 'b': 2}]|"},
+         Outcome{200, "[{'a': 1}]|[{'a': 1}]|"}},
+        {{"a string replaced", text + insideAndOut(assign("s", "'b'")), 200, "a|a|"}},
+        {{"in some turns only", list + loop("[1..3]", when("$(item) == 2", "$f()", "$(item)")) + assign("l{1}", "0"),
+          200, "1[1, 0]3"},
+         Outcome{200, "1[1, 2]3"}},
+    };
+    expectRows(rows);
+}
+
 TEST_P(Pages, LoopLimits)
 {
     const Row rows[] = {

@@ -5,6 +5,8 @@
 #include "processors/processors.h"
 #include "req_manager/factory/processor_factory.h"
 #include "support/page_case.h"
+#include "support/page_markup.h"
+#include "tsi/nodes/func_parse_node.h"
 #include "tsi/tsi_processor.h"
 #include "utils/buffers/buffer_stack.h"
 
@@ -127,6 +129,32 @@ TEST_F(FirstEngine, FunctionsTravelWithTheVariables)
          R"(<esi:assign name="_len" value="1"/><esi:vars>[$len('a')]</esi:vars>)", 200, "[]"},
     };
     test::expectPages(rows);
+}
+
+/// The slots carved for calls so far; a pool keeps them for good, so this is the most that have lived at once.
+uint32_t callSlotsMade()
+{
+    uint32_t slots = 0;
+    for (unsigned pool = 0; pool < VCX::ClassPools::kSubPools; ++pool)
+        slots += OldTSI::FuncParseNode::mempool().stats(pool).created;
+    return slots;
+}
+
+// A turn whose text can no longer change is replaced by that text as soon as it ends.
+TEST_F(FirstEngine, HoldsFewNodesOfALongLoop)
+{
+    if (VCX::kPoolsBypassed)
+        GTEST_SKIP() << "Objects come from the global allocator";
+    const auto loopOf = [](int turns) {
+        using namespace pages;
+        const std::string turn = when("$(item) % 2", vars("$(item)$str($(item))")) + vars("$len('ab'),");
+        return loop("[1.." + std::to_string(turns) + "]", turn);
+    };
+    m_host.metadata = {{"vcx-max-esi-iteration-count", "20000"}};
+    ASSERT_EQ(m_host.serve({loopOf(10)}).body, "112,2,332,2,552,2,772,2,992,2,"); // gives the pools their chunks
+    const uint32_t before = callSlotsMade();
+    EXPECT_EQ(m_host.serve({loopOf(20000)}).status, 200);
+    EXPECT_LT(callSlotsMade() - before, 1000U);
 }
 
 /// Answers with how many bytes of its output lie in the template itself.

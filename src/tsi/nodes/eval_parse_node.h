@@ -15,6 +15,8 @@ public:
     EvalParseNode(const EvalParseNode& other);
 
     void serialize(OutputWriter& out) override { serializeChildren(out); }
+    /// As an include, one that fetches its text.
+    bool hasSettledOutput() const override { return !m_include && ParseNode::hasSettledOutput(); }
     void print(int level) const override;
 
 private:

@@ -96,15 +96,14 @@ ProcessResult ForEachParseNode::iterate(TsiNameSpace& ns, TSIProcessor& page)
     for (bool resuming = isResuming(); m_index < m_count; resuming = false, ++m_index) {
         if (!page.mayRepeat() || !setVariables(ns))
             break;
-        if (!resuming) {
-            m_includesBeforeIteration = page.includeCount();
+        if (!resuming)
             addChild(m_body.root->clone());
-        }
 
         const ProcessResult result = children().back()->process(ns, page);
         if (result == ProcessResult::Suspended)
             return result;
-        if (page.includeCount() == m_includesBeforeIteration)
+        // A loop of many turns would otherwise hold all their nodes until the end of the page.
+        if (children().back()->hasSettledOutput())
             replaceIterationByOutput(page);
         else
             m_lastChildIsOutput = false;

@@ -7,8 +7,9 @@
 
 namespace OldTSI {
 
-/// A loop. Each iteration runs a clone of the body as a child. When it has ended, one that holds an include stays, and
-/// any other is replaced by its output. A loop that runs into a limit shows nothing, and the page goes on.
+/// A loop. Each iteration runs a clone of the body as a child. When it has ended, one whose output is settled is
+/// replaced by that output; one that holds an include, or a list or dictionary to be written, stays until the page is
+/// serialized. A loop that runs into a limit shows nothing, and the page goes on.
 class ForEachParseNode final : public ConcreteNode<ForEachParseNode> {
 public:
     struct Body {
@@ -44,7 +45,6 @@ private:
     int m_rangeStep = 1;
     int64_t m_count = 0;
     int64_t m_index = 0;
-    uint64_t m_includesBeforeIteration = 0;
     bool m_lastChildIsOutput = false;
 };
 

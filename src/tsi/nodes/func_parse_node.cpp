@@ -106,14 +106,17 @@ Ref<DObject> FuncParseNode::createMutableObject(TsiNameSpace& ns, TSIProcessor& 
     return m_kind == Kind::Dictionary ? createDictionary(ns, page) : createList(ns, page);
 }
 
-/// A range stands for its items, and one that is too long leaves the whole list without a value.
+/// A range stands for its items. One that is too long leaves the whole list without a value, but the items after it
+/// still run: they may add a header or fail the page.
 Ref<DObject> FuncParseNode::createList(TsiNameSpace& ns, TSIProcessor& page)
 {
     Ref<DList> list = DList::newDList();
     for (Expression& item : m_arguments) {
         const Ref<DObject> value = item->evaluateToValue(ns, page);
         if (!value)
-            return nullptr;
+            list.reset();
+        if (!list)
+            continue;
         if (!OperatorParseNode::asRange(*item)) {
             list->append(value);
             continue;

@@ -26,6 +26,15 @@ ProcessResult ParseNode::process(TsiNameSpace& ns, TSIProcessor& page)
     return result;
 }
 
+bool ParseNode::hasSettledOutput() const
+{
+    for (const auto& child : m_children) {
+        if (!child->hasSettledOutput())
+            return false;
+    }
+    return true;
+}
+
 void ParseNode::print(int level) const
 {
     DEBUG_DETAIL(TSIPROCESSOR, "Node status %d\n", static_cast<int>(m_iProcessState));
