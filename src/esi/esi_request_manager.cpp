@@ -1,5 +1,6 @@
 #include "esi/esi_request_manager.h"
 
+#include "common/util/int32.h"
 #include "esi/features/esi_features_cmgr.h"
 #include "esi/parser/esi_parser.h"
 #include "esi/tree/esi_parse_tree.h"
@@ -43,7 +44,9 @@ bool ESIRequestManager::parseTSI(const BufferStack& source)
 
 void ESIRequestManager::cacheParseTree()
 {
-    m_sharedTree = offerToCache(std::make_unique<EsiParseTree>(std::move(m_ownTree)));
+    // The tree shares the page's blocks, and keeps them.
+    const int64_t size = static_cast<int64_t>(m_ownTree->heldBytes()) + output()->length();
+    m_sharedTree = offerToCache(std::make_unique<EsiParseTree>(std::move(m_ownTree), saturateToInt32(size)));
     FRAG_ASSERT(m_sharedTree);
 }
 

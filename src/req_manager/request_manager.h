@@ -182,13 +182,15 @@ public:
     // The host's cache of parse objects. Along a chain only the first processor has any part in it, and a debugged
     // request always parses, so that its debugging block is the same with and without the cache.
 
-    /// The object that the host has kept of this very document, if it is a T; else null. It lives as long as the job,
-    /// or a copy of `icap()->cachedObject`. Sets Feature::CachedParseObject on a hit.
-    template <typename T>
-    const T* findCachedObject()
+    /// The object that the host has kept of this very document, if it is a T that `fits`; else null. It lives as long
+    /// as the job, or a copy of `icap()->cachedObject`. Sets Feature::CachedParseObject on a hit.
+    template <typename T, typename Fits = bool (*)(const T&)>
+    const T* findCachedObject(Fits fits = [](const T&) { return true; })
     {
         const cacheObjectInfo* entry = usableCacheEntry();
         const T* object = entry ? entry->as<T>() : nullptr;
+        if (object && !fits(*object))
+            object = nullptr;
         if (object)
             m_features.set(Feature::CachedParseObject);
         return object;

@@ -16,7 +16,7 @@ using CacheRef = std::shared_ptr<cacheObjectInfo>;
 
 /// What the host's parse-tree cache files a document under. The engine only hands it back with its offer.
 struct TreeCacheTicket {
-    std::string key;                 ///< The document's host, path and query.
+    std::string key;                 ///< Made of the document's path; see treeCacheKey.
     std::array<uint8_t, 32> check{}; ///< A digest of everything that the parse depends on.
 };
 

@@ -29,6 +29,10 @@ using ValueNode = std::unique_ptr<BoolExpParseNode>;
 /// Not `sizeof`: vcx-max-esi-iteration-size counts these bytes, and must admit the same loops in every build.
 constexpr int64_t kNominalNodeSize = 100;
 
+/// What a node holds beyond its own object and its text: child lists, names, buffers. Measured as the heap that cached
+/// trees of pages of tags, of text and of expressions hold.
+constexpr int64_t kHeapBytesPerNode = 30;
+
 /// Evaluation recurses once for each level, and `1+1+1...` has as many levels as terms.
 constexpr int kMaxExpressionDepth = 10000;
 
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<Made> make(Arguments&&... arguments)
     {
         m_size += kNominalNodeSize;
+        m_heldBytes += static_cast<int64_t>(sizeof(Made)) + kHeapBytesPerNode;
         return std::make_unique<Made>(std::forward<Arguments>(arguments)...);
     }
 
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<NamespaceParseNode> m_functions;
     int64_t m_size = 0; ///< Of all that has been built, less the functions.
     int64_t m_functionsSize = 0;
+    int64_t m_heldBytes = 0;
     bool m_tooDeep = false;
 };
 
@@ -136,7 +142,7 @@ std::optional<Tree> TreeBuilder::reduce_tsipage(TsiDebug& messages)
     root = join(std::move(m_functions), std::move(root));
     if (!root && !page.statements.empty())
         root = make<TextParseNode>();
-    return Tree{std::move(root), m_size + m_functionsSize};
+    return Tree{std::move(root), m_size + m_functionsSize, m_heldBytes};
 }
 
 std::unique_ptr<KeepsParseNode> TreeBuilder::sequence(Node first, Node second)
@@ -172,12 +178,14 @@ Node TreeBuilder::orEmpty(Node node)
 std::string_view TreeBuilder::name(const markup::Text& text)
 {
     m_size += std::ssize(text.bytes);
+    m_heldBytes += std::ssize(text.bytes);
     return text.bytes;
 }
 
 BufferStack TreeBuilder::makeBufferStack(const markup::Text& text)
 {
     m_size += std::ssize(text.bytes);
+    m_heldBytes += std::ssize(text.bytes);
     return std::move(*m_page.share(text));
 }
 

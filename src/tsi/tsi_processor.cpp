@@ -30,7 +30,7 @@ bool TSIProcessor::useCachedTree()
 {
     const auto* cached = findCachedObject<EsiParseTree>();
     if (cached)
-        m_tree = {cached->root().clone(), cached->size()};
+        m_tree = {.root = cached->root().clone()};
     return cached != nullptr;
 }
 
@@ -52,8 +52,10 @@ std::unique_ptr<ParseNode> TSIProcessor::parseNested(const BufferStack& source)
 
 void TSIProcessor::cacheParseTree()
 {
+    // The copy shares the page's blocks, and keeps them.
     if (m_tree.root)
-        offerToCache(std::make_unique<EsiParseTree>(*m_tree.root, saturateToInt32(m_tree.size)));
+        offerToCache(
+            std::make_unique<EsiParseTree>(*m_tree.root, saturateToInt32(m_tree.heldBytes + output()->length())));
 }
 
 void TSIProcessor::fireIncludes(bool again)

@@ -73,12 +73,39 @@ class TreeCache(EdgeTest):
         for engine in "", SECOND_ENGINE:
             with self.subTest(engine):
                 edge = self.edge({**TWO_INCLUDES, "/other": page("o")}, engine + "CacheParseTrees on")
-                self.assertEqual(self.hits(edge, "/", "/", "/?q", "/other", "/"), [False, True, False, False, True])
+                self.assertEqual(self.hits(edge, "/", "/", "/?q", "/other", "/"), [False, True, True, False, True])
                 edge.origin.routes["/f"] = page("G")
                 self.assertPage(edge.get("/"), "GG")
                 edge.origin.routes["/"] = including("/f")
                 self.assertEqual(self.hits(edge, "/", "/"), [False, True])
                 self.assertPage(edge.get("/"), "[G]")
+
+    def test_no_client_makes_it_outgrow_its_budget(self):
+        group = ('<esi:assign name="v{0}" value="{0}"/><esi:choose><esi:when test="$(v{0}) == {0}">'
+                 '<esi:vars>[$(v{0})]</esi:vars></esi:when><esi:otherwise>x</esi:otherwise></esi:choose>\n')
+        template = page("".join(group.format(n) for n in range(5500)))  # 840 KB, whose tree takes 5 to 10 MB.
+
+        class EveryPath(dict):
+            def get(self, _target, _default=None):
+                return template
+
+        def resident_kb(pid):
+            return int(re.search(r"VmRSS:\s+(\d+)", Path(f"/proc/{pid}/status").read_text())[1])
+
+        variations = {"query": lambda n: (f"/p?q={n}", {}), "host": lambda n: ("/p", {"Host": f"h{n}.test"}),
+                      "path": lambda n: (f"/p{n}", {})}
+        for engine, variation in [("", "query"), ("", "host"), (SECOND_ENGINE, "path")]:
+            with self.subTest(engine=engine, variation=variation):
+                edge = self.edge({}, engine + "CacheParseTrees on")
+                edge.origin.routes = EveryPath()
+                self.assertEqual(self.hits(edge, "/warm", "/warm"), [False, True])
+                [child] = edge.children()
+                before = resident_kb(child)
+                for n in range(60):
+                    target, headers = variations[variation](n)
+                    self.assertEqual(edge.get(target, headers).status, 200)
+                self.assertLess(resident_kb(child) - before, 64 * 1024)
+                self.assertEqual(self.hits(edge, "/warm"), [True])
 
     def test_directives_bound_it(self):
         for directives in "", "CacheParseTrees on\nParseTreeCacheSize 0", "CacheParseTrees on\nParseTreeMaxage -1":

@@ -46,6 +46,15 @@ class Transformations(EdgeTest):
         self.assertPage(edge.get("/pages/a.xml?id=2"), "äpple,Zebra,two")
         self.assertEqual(edge.origin.targets().count("/xsl/words.xsl"), 1)
 
+    def test_a_cached_stylesheet_keeps_the_imports_of_its_own_host(self):
+        edge = self.edge(self.SITE, "CacheParseTrees on")
+        words, bracketed = self.SITE["/xsl/words.xsl"], stylesheet(
+            "", top='<xsl:template match="w">[<xsl:value-of select="."/>]</xsl:template>')
+        edge.origin.routes["/xsl/words.xsl"] = lambda request: bracketed if request.headers["Host"] == "b.test" else words
+        for _ in range(2):
+            self.assertPage(edge.get("/pages/a.xml?id=1", {"Host": "a.test"}), "äpple,Zebra,one")
+            self.assertPage(edge.get("/pages/a.xml?id=1", {"Host": "b.test"}), "[äpple][Zebra]one")
+
     def test_the_namespace_of_the_functions_is_a_setting(self):
         edge = self.edge({
             "/pages/a.xml": xml(INSTRUCTION + "<d/>"),

@@ -1,6 +1,7 @@
 #include "esi/esi_request_manager.h"
 #include "esi/parser/esi_parser.h"
 #include "esi/second_engine_test.h"
+#include "support/tree_shapes.h"
 
 #include <thread>
 
@@ -38,6 +39,17 @@ TEST(SharedTree, RunsOnManyThreadsAtOnce)
             for (int run = 0; run < 300; ++run)
                 ASSERT_EQ(runOnce(*root), "<AX12><B12>[1, 'b']");
         });
+    }
+}
+
+TEST_F(SecondEngine, ATreeIsOfferedAtTheMemoryThatItHolds)
+{
+    test::TestHost host;
+    host.metadata = m_setting.metadata;
+    for (const auto& [name, page] : test::treeShapes()) {
+        const test::CacheFootprint footprint = test::measureCachedObjects(host, page);
+        EXPECT_GT(footprint.held, footprint.recorded * 7 / 10) << name;
+        EXPECT_LT(footprint.held, footprint.recorded * 7 / 5) << name;
     }
 }
 

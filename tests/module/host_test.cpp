@@ -3,6 +3,7 @@
 #include "module/host/request_metadata.h"
 #include "module/proxy/origin_request.h"
 #include "req_manager/cache/cache_entry.h"
+#include "req_manager/factory/processor_type.h"
 #include "scheduler/job_factories.h"
 #include "scheduler/runtime.h"
 #include "server_core/work_queue.h"
@@ -74,18 +75,20 @@ class TreeCache : public testing::Test {
 protected:
     using enum ParseTreeCache::Stale;
 
-    CacheRef offer(const TreeCacheTicket& ticket, std::time_t now)
+    CacheRef offer(const TreeCacheTicket& ticket, std::time_t now, int64_t bytes = 0)
     {
         auto entry = std::make_shared<cacheObjectInfo>();
-        m_cache.addTreeToCache(ticket, entry, kLimits, now);
+        entry->object = std::make_unique<VCX::CorvoCacheObject>(static_cast<int32_t>(bytes));
+        m_cache.addTreeToCache(ticket, entry, m_limits, now);
         return entry;
     }
     CacheRef find(const TreeCacheTicket& ticket, std::time_t now, ParseTreeCache::Stale stale = Keep)
     {
-        return m_cache.getTreeFromCache(ticket, kLimits, stale, now);
+        return m_cache.getTreeFromCache(ticket, m_limits, stale, now);
     }
 
-    static constexpr ParseTreeCache::Limits kLimits = {.maxAge = 120, .maxEntries = 1};
+    static constexpr int64_t kBudget = ParseTreeCache::kBudgetBytes;
+    ParseTreeCache::Limits m_limits = {.maxAge = 120, .maxEntries = 1};
     ParseTreeCache m_cache;
 };
 
@@ -109,6 +112,39 @@ TEST_F(TreeCache, AFullCacheTakesAChangedDocumentButNoNewOne)
     EXPECT_EQ(offer({"b"}, 120).use_count(), 1);
     const CacheRef second = offer({"b"}, 121);
     EXPECT_EQ(find({"b"}, 121), second);
+}
+
+TEST_F(TreeCache, WhatItHoldsStaysWithinItsBudgetOfBytes)
+{
+    m_limits.maxEntries = 200;
+    const CacheRef first = offer({"/a"}, 0, kBudget / 2);
+    EXPECT_EQ(offer({"/b"}, 0, kBudget / 2 + 1).use_count(), 1);
+    EXPECT_EQ(offer({"/huge"}, 200, kBudget + 1).use_count(), 1);
+    EXPECT_EQ(m_cache.bytes(), kBudget / 2);
+
+    // A changed document gives its bytes back before its new entry is weighed.
+    const CacheRef changed = offer({"/a", {1}}, 0, kBudget - 1);
+    EXPECT_EQ(find({"/a", {1}}, 0), changed);
+    EXPECT_EQ(first.use_count(), 1);
+    EXPECT_EQ(offer({"/b"}, 120, 2).use_count(), 1);
+
+    // Stale entries make room, and an offer that still does not fit leaves the fresh ones as they are.
+    const CacheRef later = offer({"/b"}, 121, 2);
+    EXPECT_EQ(find({"/b"}, 121), later);
+    EXPECT_EQ(offer({"/c"}, 122, kBudget).use_count(), 1);
+    EXPECT_EQ(find({"/b"}, 122), later);
+    EXPECT_EQ(m_cache.size(), 1U);
+    EXPECT_EQ(m_cache.bytes(), 2);
+    find({"/b"}, 242, Remove);
+    EXPECT_EQ(m_cache.bytes(), 0);
+}
+
+TEST(TreeCacheKey, IsThePathAloneAndFilesWhatXsltMakesUnderThePage)
+{
+    EXPECT_EQ(treeCacheKey("/a/b.html", std::nullopt, "/page"), "/a/b.html");
+    EXPECT_EQ(treeCacheKey("/f", ESI_PROCESSOR, "/page"), "/f");
+    EXPECT_EQ(treeCacheKey("/s.xsl", XSLT_PROCESSOR, "/page"), "xslt /page");
+    EXPECT_NE(treeCacheKey("/s.xsl", XSLT_PROCESSOR, "/page"), treeCacheKey("/page", std::nullopt, ""));
 }
 
 TEST(CacheManager, Reports)

@@ -7,6 +7,7 @@
 #include "scheduler/job_factories.h"
 #include "scheduler/runtime.h"
 #include "server_core/metadata.h"
+#include "utils/system/heap_watch.h"
 #include "utils/text/ascii.h"
 #include "utils/text/format.h"
 #include "utils/text/split.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <thread>
 
 namespace test {
@@ -194,6 +196,34 @@ Response TestHost::serve(const Answer& page, const Request& request)
     if (!mainCWorkQ().retrieve().empty())
         response.fault += "A work item follows the page's end. ";
     return response;
+}
+
+int64_t TestHost::cachedBytes() const
+{
+    int64_t bytes = 0;
+    for (const auto& [key, entry] : m_cache)
+        bytes += entry->object->size();
+    return bytes;
+}
+
+void TestHost::forgetCachedObjects()
+{
+    std::set<int> workers;
+    for (const auto& [key, entry] : m_cache)
+        workers.insert(entry->worker);
+    m_cache.clear();
+    for (const int worker : workers)
+        waitForWorker(worker);
+}
+
+CacheFootprint measureCachedObjects(TestHost host, const Answer& page)
+{
+    host.cachesTrees = true;
+    host.serve(page);
+    const int64_t withObjects = heapInUse();
+    const int64_t recorded = host.cachedBytes();
+    host.forgetCachedObjects();
+    return {recorded, withObjects - heapInUse()};
 }
 
 std::unique_ptr<icapInfo> TestHost::makeRecord(const std::string& url, const std::string& response) const

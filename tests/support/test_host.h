@@ -29,6 +29,11 @@ public:
     /// Runs a page to its end. One that has not ended after a minute ends the process.
     Response serve(const Answer& page, const Request& request = {});
 
+    /// The sizes that the kept parse objects were offered with.
+    int64_t cachedBytes() const;
+    /// Drops the kept parse objects, and returns once their workers have deleted them.
+    void forgetCachedObjects();
+
     Origin origin;
     /// Asked before the table.
     std::function<std::optional<Answer>(const Fetch&)> respond;
@@ -51,5 +56,13 @@ private:
 
     std::map<std::string, CacheRef> m_cache;
 };
+
+struct CacheFootprint {
+    int64_t recorded; ///< The sizes that the objects were offered with.
+    int64_t held;     ///< The heap that they hold, with the pages' blocks that they keep.
+};
+
+/// Serves `page` with a cache of its own, and measures what the cache then holds.
+CacheFootprint measureCachedObjects(TestHost host, const Answer& page);
 
 } // namespace test

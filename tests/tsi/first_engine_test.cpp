@@ -6,6 +6,7 @@
 #include "req_manager/factory/processor_factory.h"
 #include "support/page_case.h"
 #include "support/page_markup.h"
+#include "support/tree_shapes.h"
 #include "tsi/nodes/func_parse_node.h"
 #include "tsi/tsi_processor.h"
 #include "utils/buffers/buffer_stack.h"
@@ -109,6 +110,15 @@ TEST_F(FirstEngine, OffersATreeOnceAndNeverAFailedOne)
     EXPECT_EQ(again.cacheOffers, 0);
     EXPECT_NE(again.featureBits & flags(Feature::CachedParseObject), 0U);
     EXPECT_EQ(m_host.serve({"<esi:nosuch/>"}).cacheOffers, 0);
+}
+
+TEST_F(FirstEngine, OffersATreeAtTheMemoryThatItHolds)
+{
+    for (const auto& [name, page] : test::treeShapes()) {
+        const test::CacheFootprint footprint = test::measureCachedObjects(m_host, page);
+        EXPECT_GT(footprint.held, footprint.recorded * 4 / 5) << name;
+        EXPECT_LT(footprint.held, footprint.recorded * 5 / 4) << name;
+    }
 }
 
 TEST_F(FirstEngine, FunctionsTravelWithTheVariables)

@@ -37,6 +37,22 @@ TEST_F(StylesheetCache, AHitNeedsNoImportsAndIsNotOfferedAgain)
     EXPECT_EQ(hit.cacheOffers, 0);
 }
 
+TEST_F(StylesheetCache, IsOfferedAtTheMemoryThatItHolds)
+{
+    std::string rules;
+    for (int n = 0; n < 300; ++n) {
+        rules += "<xsl:template match='e" + std::to_string(n) + "'><xsl:value-of select='@n + " + std::to_string(n)
+            + "'/><xsl:if test='@n > 3'>big</xsl:if></xsl:template>";
+    }
+    m_host.origin = withSheet(stylesheet(rules), {{"/small.xsl", {textSheet(valueOf("d"))}}});
+    for (const std::string sheet : {"s.xsl", "small.xsl"}) {
+        const CacheFootprint footprint =
+            measureCachedObjects(m_host, {.body = instruction(sheet) + "<e1 n='2'/>", .kind = XSLT_PROCESSOR});
+        EXPECT_GT(footprint.held, footprint.recorded * 4 / 5) << sheet;
+        EXPECT_LT(footprint.held, footprint.recorded * 5 / 4) << sheet;
+    }
+}
+
 TEST_F(StylesheetCache, FurtherStylesheetsAreNeverMixedIn)
 {
     const std::string withFurther = instruction("s.xsl") + instruction("further.xsl") + "<d>1</d>";

@@ -9,8 +9,9 @@ namespace VCX::ESI {
 /// A tree in the host's cache. It is never copied: the requests that use it share it.
 class EsiParseTree final : public CorvoCacheObject {
 public:
-    explicit EsiParseTree(std::unique_ptr<const RootParseNode> root)
-        : CorvoCacheObject(root->getCachedSize())
+    /// `size` is the memory that the tree keeps.
+    EsiParseTree(std::unique_ptr<const RootParseNode> root, int32_t size)
+        : CorvoCacheObject(size)
         , m_root(std::move(root))
     {
     }

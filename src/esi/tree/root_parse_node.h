@@ -31,16 +31,21 @@ public:
     Derived* make(Arguments&&... arguments)
     {
         m_nodes.push_back(std::make_unique<Derived>(std::forward<Arguments>(arguments)...));
+        m_nodeBytes += sizeof(Derived);
         return static_cast<Derived*>(m_nodes.back().get());
     }
 
     using ParseNode::setChildren;
+
+    /// The memory of the tree, less the page's blocks that its texts share.
+    std::size_t heldBytes() const;
 
 private:
     std::size_t countedTextLength() const override { return m_originEncoding ? m_originEncoding->size() : 0; }
 
     std::optional<std::string> m_originEncoding;
     std::vector<std::unique_ptr<ParseNode>> m_nodes;
+    std::size_t m_nodeBytes = sizeof(RootParseNode);
 };
 
 } // namespace VCX::ESI

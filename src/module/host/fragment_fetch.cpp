@@ -129,10 +129,17 @@ private:
         if (head().hasContentEncoding() && head().status <= HttpStatus::MultipleChoices && !request().isHead())
             throw ProxyError{HttpStatus::BadGateway};
         std::string response = m_exchange.response().record(m_page.recordingLimit);
-        consultTreeCache(m_record, m_page.conf, m_exchange, response, ParseTreeCache::Stale::Keep);
+        chooseProcessor();
+        consultTreeCache(m_record, m_page.conf, m_exchange, response,
+                         treeCacheKey(m_record.uri, m_record.hostKind, m_page.route.path), ParseTreeCache::Stale::Keep);
         m_record.response = BufferStack::NewBufferStack(std::move(response));
         logResult(m_page, m_record);
-        chooseProcessor();
+        if (m_record.hostKind) {
+            ESI_LOG("the result MD value is: http://127.0.0.1:9090%.*s \n",
+                    FORMAT_VIEW(processorPath(static_cast<processorType>(*m_record.hostKind))));
+        } else {
+            ESI_LOG("Fragment using parent processor\n");
+        }
     }
 
     void chooseProcessor()
@@ -141,10 +148,6 @@ private:
         ProcessingChoice choice =
             chooseForFragment(headers.getAll("Edge-Control"), headers.get("Content-Type").value_or(""),
                               m_page.conf.vcxProcessing, m_record.uri);
-        if (choice.kind)
-            ESI_LOG("the result MD value is: http://127.0.0.1:9090%.*s \n", FORMAT_VIEW(processorPath(*choice.kind)));
-        else
-            ESI_LOG("Fragment using parent processor\n");
         m_record.hostKind = choice.kind;
         m_record.processorChain = std::move(choice.chain);
         for (const std::string& text : choice.rules) {

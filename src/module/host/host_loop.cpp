@@ -39,7 +39,8 @@ std::unique_ptr<icapInfo> esiTemplateRequest(const Page& page, const ProcessingC
     record->uri = page.route.path;
     record->clientAddress = page.client.clientAddress();
     record->geo = page.conf.geo;
-    consultTreeCache(*record, page.conf, exchange, response, ParseTreeCache::Stale::Remove);
+    consultTreeCache(*record, page.conf, exchange, response, treeCacheKey(page.route.path, std::nullopt, {}),
+                     ParseTreeCache::Stale::Remove);
     record->request = BufferStack::NewBufferStack(exchange.request().recordedText());
     record->response = BufferStack::NewBufferStack(std::move(response));
 

@@ -3,10 +3,13 @@
 #include "common/util/immortal.h"
 #include "module/proxy/message_head.h"
 #include "module/proxy/origin_exchange.h"
+#include "req_manager/cache/cache_entry.h"
+#include "req_manager/factory/processor_type.h"
 #include "utils/text/format.h"
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -36,7 +39,7 @@ CacheRef ParseTreeCache::getTreeFromCache(const TreeCacheTicket& ticket, Limits 
     if (const Slot& slot = found->second; slot.isFresh(limits, now))
         return slot.check == ticket.check ? slot.entry : nullptr;
     if (stale == Stale::Remove)
-        m_slots.erase(found);
+        erase(found);
     return nullptr;
 }
 
@@ -44,15 +47,29 @@ void ParseTreeCache::addTreeToCache(const TreeCacheTicket& ticket, CacheRef entr
 {
     if (getTreeFromCache(ticket, limits, Stale::Keep, now))
         return;
-    if (m_slots.contains(ticket.key) || makeRoom(limits, now))
-        m_slots[ticket.key] = {now, ticket.check, std::move(entry)};
+    if (const auto outdated = m_slots.find(ticket.key); outdated != m_slots.end())
+        erase(outdated);
+    const int64_t bytes = std::max<int64_t>(entry->object->size(), 0);
+    if (!makeRoom(limits, now, bytes))
+        return;
+    m_slots.emplace(ticket.key, Slot{now, ticket.check, std::move(entry), bytes});
+    m_bytes += bytes;
 }
 
-bool ParseTreeCache::makeRoom(Limits limits, std::time_t now)
+bool ParseTreeCache::makeRoom(Limits limits, std::time_t now, int64_t bytes)
 {
-    if (std::cmp_greater_equal(size(), limits.maxEntries))
-        std::erase_if(m_slots, [&](const auto& named) { return !named.second.isFresh(limits, now); });
-    return std::cmp_less(size(), limits.maxEntries);
+    const auto fits = [&] { return std::cmp_less(size(), limits.maxEntries) && m_bytes + bytes <= kBudgetBytes; };
+    if (bytes > kBudgetBytes || fits())
+        return bytes <= kBudgetBytes;
+    for (auto slot = m_slots.begin(); slot != m_slots.end();)
+        slot = slot->second.isFresh(limits, now) ? std::next(slot) : erase(slot);
+    return fits();
+}
+
+ParseTreeCache::Slots::iterator ParseTreeCache::erase(Slots::iterator slot)
+{
+    m_bytes -= slot->second.bytes;
+    return m_slots.erase(slot);
 }
 
 ParseTreeCache& parseTreeCache()
@@ -66,8 +83,15 @@ ParseTreeCache::Limits treeCacheLimits(const proxy_server_conf& conf)
     return {conf.parseTreeMaxage, conf.parseTreeCacheSize};
 }
 
+std::string treeCacheKey(std::string_view documentPath, std::optional<int> hostKind, std::string_view pagePath)
+{
+    if (hostKind == XSLT_PROCESSOR)
+        return "xslt " + std::string(pagePath);
+    return std::string(documentPath);
+}
+
 void consultTreeCache(icapInfo& record, const proxy_server_conf& conf, OriginExchange& exchange,
-                      std::string_view response, ParseTreeCache::Stale stale)
+                      std::string_view response, std::string key, ParseTreeCache::Stale stale)
 {
     if (!conf.cachesTrees())
         return;
@@ -77,7 +101,7 @@ void consultTreeCache(icapInfo& record, const proxy_server_conf& conf, OriginExc
         contentTypes.append(type).append("\n");
     if (!computeCheck(contentTypes, body, record.cacheTicket))
         return;
-    record.cacheTicket.key = exchange.documentName();
+    record.cacheTicket.key = std::move(key);
     record.flags |= icapInfo::OfferParseObjects | icapInfo::UseCachedObject;
     record.cachedObject =
         parseTreeCache().getTreeFromCache(record.cacheTicket, treeCacheLimits(conf), stale, std::time(nullptr));

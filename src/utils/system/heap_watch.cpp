@@ -4,16 +4,12 @@
 
 #include <malloc.h>
 
-namespace {
-
-/// Pools keep what earlier pages have given back. Were that counted as in use, each page could add to it.
+// Pools keep what earlier pages have given back. Were that counted as in use, each page could add to it.
 int64_t heapInUse()
 {
     const struct mallinfo2 heap = mallinfo2();
     return static_cast<int64_t>(heap.uordblks + heap.hblkhd - VCX::globalDebugPool().idleBytes());
 }
-
-} // namespace
 
 bool HeapWatch::exceeded()
 {

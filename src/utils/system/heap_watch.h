@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+/// Bytes of the C library's heap in use, less the free slots that the object pools keep for later.
+int64_t heapInUse();
+
 /// Notices when the heap in use has grown by more than one page may take. A process works on one page at a time, so
 /// this covers whatever the page holds: values, trees, output, messages and the texts of its fetches.
 ///

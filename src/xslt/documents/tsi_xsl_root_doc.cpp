@@ -1,5 +1,6 @@
 #include "xslt/documents/tsi_xsl_root_doc.h"
 
+#include "common/util/int32.h"
 #include "server_core/metadata.h"
 #include "utils/debug_log.h"
 #include "xslt/documents/cpu_stopwatch.h"
@@ -12,14 +13,17 @@ namespace {
 /// What a compiled stylesheet accounts for, against xsl-pin-limit, for each document that went into it.
 constexpr int32_t kSizePerDocument = 32;
 
+/// The host knows a document by its path, but imports are found from the whole URL.
 struct CachedStylesheet final : VCX::CorvoCacheObject {
-    CachedStylesheet(std::shared_ptr<const CompiledStylesheet> compiled, int32_t size)
-        : CorvoCacheObject(size)
+    CachedStylesheet(std::shared_ptr<const CompiledStylesheet> compiled, std::string builtFrom)
+        : CorvoCacheObject(saturateToInt32(static_cast<int64_t>(compiled->heldBytes())))
         , stylesheet(std::move(compiled))
+        , url(std::move(builtFrom))
     {
     }
 
     std::shared_ptr<const CompiledStylesheet> stylesheet;
+    std::string url;
 };
 
 } // namespace
@@ -27,11 +31,13 @@ struct CachedStylesheet final : VCX::CorvoCacheObject {
 // The cache knows a stylesheet by its own URL and text, and so nothing of the further ones.
 bool TsiXSLRootDoc::takeFromCache()
 {
-    const auto* cached = m_furtherStylesheets.empty() ? owner().findCachedObject<CachedStylesheet>() : nullptr;
+    const std::string url = getRequestUrl();
+    const auto fits = [&](const CachedStylesheet& cached) { return cached.url == url; };
+    const auto* cached = m_furtherStylesheets.empty() ? owner().findCachedObject<CachedStylesheet>(fits) : nullptr;
     if (cached)
         m_compiled = cached->stylesheet;
     const char* outcome = cached ? "HIT" : owner().cacheTakesOffers() ? "MISS" : "caching disabled";
-    DEBUG_DETAIL(TSIXSLTPROCESSOR, "TSIXSLTProcessor::lookupContent: %s for %s\n", outcome, getRequestUrl().c_str());
+    DEBUG_DETAIL(TSIXSLTPROCESSOR, "TSIXSLTProcessor::lookupContent: %s for %s\n", outcome, url.c_str());
     return cached != nullptr;
 }
 
@@ -108,7 +114,7 @@ void TsiXSLRootDoc::cacheCompiledStylesheet()
     DEBUG_DETAIL(TSIXSLTPROCESSOR, "TSIXSLTProcessor::cacheCompiledStylesheet(%p) for %s, size=%d\n", m_compiled.get(),
                  getRequestUrl().c_str(), size);
     if (size <= limit) {
-        owner().offerToCache(std::make_unique<CachedStylesheet>(m_compiled, size));
+        owner().offerToCache(std::make_unique<CachedStylesheet>(m_compiled, getRequestUrl()));
     } else {
         DEBUG_DETAIL(TSIXSLTPROCESSOR, "TSIXSLTProcessor::cacheCompiledStylesheet(%p) size(%d) > xsl_pin_limit(%d)\n",
                      m_compiled.get(), size, limit);

@@ -53,6 +53,8 @@ public:
 
     /// From now on what was built is only read, by any number of threads; nothing more is counted.
     void seal() { m_sealed = true; }
+    /// Of the blocks that are alive, their headers included; what was allocated after `seal` is not counted.
+    std::size_t bytesInUse() const { return m_used; }
 
     /// An object that is never destroyed, so it must own nothing but memory of this budget.
     template <class T, class... Arguments>

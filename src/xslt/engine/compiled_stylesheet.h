@@ -36,6 +36,8 @@ public:
 
     const xalanc::StylesheetRoot& getRoot() const { return *m_root; }
     bool needsDocumentFunction() const { return m_context.needsDocumentFunction(); }
+    /// The memory that the built stylesheet holds.
+    std::size_t heldBytes() const { return sizeof(*this) + m_budget.bytesInUse(); }
 
     // The attributes of xsl:output; empty when it has none.
     std::string mediaType() const;
