@@ -262,9 +262,10 @@ Response TestHost::runUntilAnswered()
     Response response;
     std::vector<std::pair<ThreadState*, std::size_t>> unanswered; // Each job with the index of its fetch.
     for (bool ended = false; !ended;) {
-        if (!unanswered.empty())
+        const bool workerIsIdle = !unanswered.empty();
+        if (workerIsIdle)
             waitForWorker(getMetadata(Metadata::AssignedThread), unanswered.back().first->m_requestManager);
-        for (notifyCorvoStruct& item : unanswered.empty() ? mainCWorkQ().waitAndRetrieve() : mainCWorkQ().retrieve()) {
+        for (notifyCorvoStruct& item : workerIsIdle ? mainCWorkQ().retrieve() : mainCWorkQ().waitAndRetrieve()) {
             if (ended)
                 response.fault += "A work item follows the page's end. ";
             if (item.type == tsi_work_type::Fetch) {
@@ -279,6 +280,9 @@ Response TestHost::runUntilAnswered()
             }
         }
 
+        // The last fetch is the last only once the worker has asked for all that it asks for now.
+        if (answersInReverse && !workerIsIdle)
+            continue;
         const auto due = answersInReverse && !unanswered.empty() ? unanswered.end() - 1 : unanswered.begin();
         for (auto next = due; next != unanswered.end(); ++next)
             answerFetch(next->first, response.fetches[next->second]);
