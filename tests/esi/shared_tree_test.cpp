@@ -44,6 +44,8 @@ TEST(SharedTree, RunsOnManyThreadsAtOnce)
 
 TEST_F(SecondEngine, ATreeIsOfferedAtTheMemoryThatItHolds)
 {
+    if (!test::kHeapIsMeasured)
+        GTEST_SKIP() << "The heap of a sanitizer is not measured";
     test::TestHost host;
     host.metadata = m_setting.metadata;
     for (const auto& [name, page] : test::treeShapes()) {

@@ -62,7 +62,14 @@ struct CacheFootprint {
     int64_t held;     ///< The heap that they hold, with the pages' blocks that they keep.
 };
 
-/// Serves `page` with a cache of its own, and measures what the cache then holds.
+/// Whether the heap can be read: a sanitizer's allocator is not malloc's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kHeapIsMeasured = false;
+#else
+inline constexpr bool kHeapIsMeasured = true;
+#endif
+
+/// Serves `page` with a cache of its own, and measures what the cache then holds. Only where kHeapIsMeasured.
 CacheFootprint measureCachedObjects(TestHost host, const Answer& page);
 
 } // namespace test

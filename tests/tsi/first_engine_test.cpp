@@ -114,6 +114,8 @@ TEST_F(FirstEngine, OffersATreeOnceAndNeverAFailedOne)
 
 TEST_F(FirstEngine, OffersATreeAtTheMemoryThatItHolds)
 {
+    if (!test::kHeapIsMeasured)
+        GTEST_SKIP() << "The heap of a sanitizer is not measured";
     for (const auto& [name, page] : test::treeShapes()) {
         const test::CacheFootprint footprint = test::measureCachedObjects(m_host, page);
         EXPECT_GT(footprint.held, footprint.recorded * 4 / 5) << name;

@@ -39,6 +39,8 @@ TEST_F(StylesheetCache, AHitNeedsNoImportsAndIsNotOfferedAgain)
 
 TEST_F(StylesheetCache, IsOfferedAtTheMemoryThatItHolds)
 {
+    if (!test::kHeapIsMeasured)
+        GTEST_SKIP() << "The heap of a sanitizer is not measured";
     std::string rules;
     for (int n = 0; n < 300; ++n) {
         rules += "<xsl:template match='e" + std::to_string(n) + "'><xsl:value-of select='@n + " + std::to_string(n)
