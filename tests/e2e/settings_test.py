@@ -1,6 +1,8 @@
 """Directives, request metadata, the tree cache, debugging and the logs."""
 
+import os
 import re
+import unittest
 from pathlib import Path
 
 from harness import EdgeTest, SECOND_ENGINE, including, page, wait_until
@@ -80,6 +82,7 @@ class TreeCache(EdgeTest):
                 self.assertEqual(self.hits(edge, "/", "/"), [False, True])
                 self.assertPage(edge.get("/"), "[G]")
 
+    @unittest.skipIf("FRAG_PRELOAD" in os.environ, "a sanitizer's heap holds on to what is freed")
     def test_no_client_makes_it_outgrow_its_budget(self):
         group = ('<esi:assign name="v{0}" value="{0}"/><esi:choose><esi:when test="$(v{0}) == {0}">'
                  '<esi:vars>[$(v{0})]</esi:vars></esi:when><esi:otherwise>x</esi:otherwise></esi:choose>\n')
