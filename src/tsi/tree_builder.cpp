@@ -123,8 +123,7 @@ private:
 
     const markup::ParsedPage& m_page;
     std::unique_ptr<NamespaceParseNode> m_functions;
-    int64_t m_size = 0; ///< Of all that has been built, less the functions.
-    int64_t m_functionsSize = 0;
+    int64_t m_size = 0; ///< Nominal, of all that has been built, less the functions: loops take their bodies' from it.
     int64_t m_heldBytes = 0;
     bool m_tooDeep = false;
 };
@@ -142,7 +141,7 @@ std::optional<Tree> TreeBuilder::reduce_tsipage(TsiDebug& messages)
     root = join(std::move(m_functions), std::move(root));
     if (!root && !page.statements.empty())
         root = make<TextParseNode>();
-    return Tree{std::move(root), m_size + m_functionsSize, m_heldBytes};
+    return Tree{std::move(root), m_heldBytes};
 }
 
 std::unique_ptr<KeepsParseNode> TreeBuilder::sequence(Node first, Node second)
@@ -388,7 +387,7 @@ Node TreeBuilder::element(const markup::FunctionDefinition& function, int line)
     if (!m_functions)
         m_functions = make<NamespaceParseNode>();
     m_functions->addName(std::move(definition));
-    m_functionsSize += std::exchange(m_size, sizeBefore) - sizeBefore;
+    m_size = sizeBefore;
     return sequence(reduce_tagOpenAndClose(function.body.trailingText), nullptr);
 }
 

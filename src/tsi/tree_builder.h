@@ -13,7 +13,6 @@ namespace OldTSI {
 
 struct Tree {
     std::unique_ptr<ParseNode> root; ///< Null for a document that is empty or a lone line break.
-    int64_t size = 0;                ///< In bytes: a nominal figure for each node, and the length of its text.
     int64_t heldBytes = 0;           ///< The memory of its nodes, less the page's blocks that its texts share.
 };
 
