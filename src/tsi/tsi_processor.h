@@ -52,7 +52,10 @@ public:
     std::unique_ptr<OldTSI::ParseNode> parseNested(const BufferStack& source);
 
     /// A writer for output of the page.
-    OldTSI::OutputWriter writerInto(BufferStack& target) { return {target, m_copiedBytes, debug().isDebugging()}; }
+    OldTSI::OutputWriter writerInto(BufferStack& target, OldTSI::ValueKeeper keeper = {})
+    {
+        return {target, m_copiedBytes, debug().isDebugging(), std::move(keeper)};
+    }
     /// The text form of `value`, counted as output of the page; null when it has none.
     Ref<DString> keepTextOf(DObject& value);
 

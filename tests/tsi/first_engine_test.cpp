@@ -162,11 +162,20 @@ TEST_F(FirstEngine, HoldsFewNodesOfALongLoop)
         const std::string turn = when("$(item) % 2", vars("$(item)$str($(item))")) + vars("$len('ab'),");
         return loop("[1.." + std::to_string(turns) + "]", turn);
     };
+    // Its list may still change, so what a turn that writes one keeps is the list.
+    const auto listLoopOf = [](int turns) {
+        using namespace pages;
+        return assign("l", "[1]") + function("f", returning("$(l)"))
+            + loop("[1.." + std::to_string(turns) + "]", vars("$f(),")) + assign("l{0}", "2");
+    };
     m_host.metadata = {{"vcx-max-esi-iteration-count", "20000"}};
     ASSERT_EQ(m_host.serve({loopOf(10)}).body, "112,2,332,2,552,2,772,2,992,2,"); // gives the pools their chunks
-    const uint32_t before = callSlotsMade();
-    EXPECT_EQ(m_host.serve({loopOf(20000)}).status, 200);
-    EXPECT_LT(callSlotsMade() - before, 1000U);
+    ASSERT_EQ(m_host.serve({listLoopOf(3)}).body, "[2],[2],[2],");
+    for (const auto& makePage : {+loopOf, +listLoopOf}) {
+        const uint32_t before = callSlotsMade();
+        EXPECT_EQ(m_host.serve({makePage(20000)}).status, 200);
+        EXPECT_LT(callSlotsMade() - before, 1000U);
+    }
 }
 
 /// Answers with how many bytes of its output lie in the template itself.

@@ -37,9 +37,6 @@ public:
 protected:
     using ParseNode::ParseNode;
 
-    /// A list or dictionary is written as it is when the page is serialized, whatever is stored into it until then.
-    bool holdsMutableValue() const { return m_pPythonObj && m_pPythonObj->isContainer(); }
-
     Ref<DObject> m_pPythonObj;
 };
 

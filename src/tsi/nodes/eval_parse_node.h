@@ -16,7 +16,7 @@ public:
 
     void serialize(OutputWriter& out) override { serializeChildren(out); }
     /// As an include, one that fetches its text.
-    bool hasSettledOutput() const override { return !m_include && ParseNode::hasSettledOutput(); }
+    bool awaitsFragment() const override { return m_include || ParseNode::awaitsFragment(); }
     void print(int level) const override;
 
 private:

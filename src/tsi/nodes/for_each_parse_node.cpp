@@ -15,6 +15,23 @@ namespace OldTSI {
 
 namespace {
 
+/// A list or dictionary that a finished turn wrote. Its text is taken when the page is serialized, as that of the node
+/// that wrote it would have been: the page may change it until then.
+class WrittenValueNode final : public ConcreteNode<WrittenValueNode, BoolExpParseNode> {
+public:
+    explicit WrittenValueNode(DObject& value)
+        : ConcreteNode(NodeType::Func, kNoLine)
+    {
+        m_pPythonObj = Ref<DObject>::share(&value);
+        setNodeState(NodeStatus::Complete);
+    }
+
+    void serialize(OutputWriter& out) override { out.writeValue(m_pPythonObj.get()); }
+
+private:
+    ProcessResult run(TsiNameSpace&, TSIProcessor&) override { return ProcessResult::Done; }
+};
+
 /// In the order of `Variable`.
 constexpr std::string_view kVariableSuffixes[] = {
     "", "_index", "_start", "_end", "_odd", "_even", "_number", "_sequence_size",
@@ -103,10 +120,10 @@ ProcessResult ForEachParseNode::iterate(TsiNameSpace& ns, TSIProcessor& page)
         if (result == ProcessResult::Suspended)
             return result;
         // A loop of many turns would otherwise hold all their nodes until the end of the page.
-        if (children().back()->hasSettledOutput())
-            replaceIterationByOutput(page);
-        else
+        if (children().back()->awaitsFragment())
             m_lastChildIsOutput = false;
+        else
+            replaceIterationByOutput(page);
         if (interruptsParent(result))
             return result;
 
@@ -144,11 +161,18 @@ void ForEachParseNode::setVariable(TsiNameSpace& ns, Variable variable, int64_t 
 void ForEachParseNode::replaceIterationByOutput(TSIProcessor& page)
 {
     const std::unique_ptr<ParseNode> iteration = removeLastChild();
+    const auto outputAtTheEnd = [this]() -> BufferStack& {
+        return static_cast<TextParseNode&>(*children().back()).text();
+    };
     if (!m_lastChildIsOutput) {
         addChild(TextParseNode::processedAndEmpty());
         m_lastChildIsOutput = true;
     }
-    OutputWriter out = page.writerInto(static_cast<TextParseNode&>(*children().back()).text());
+    OutputWriter out = page.writerInto(outputAtTheEnd(), [&](DObject& value) -> BufferStack& {
+        addChild(std::make_unique<WrittenValueNode>(value));
+        addChild(TextParseNode::processedAndEmpty());
+        return outputAtTheEnd();
+    });
     iteration->serialize(out);
 }
 

@@ -7,9 +7,9 @@
 
 namespace OldTSI {
 
-/// A loop. Each iteration runs a clone of the body as a child. When it has ended, one whose output is settled is
-/// replaced by that output; one that holds an include, or a list or dictionary to be written, stays until the page is
-/// serialized. A loop that runs into a limit shows nothing, and the page goes on.
+/// A loop. Each iteration runs a clone of the body as a child. When it has ended, one that holds an include stays until
+/// the page is serialized. Any other is replaced by its output, in which the lists and dictionaries that it writes
+/// stay values until then. A loop that runs into a limit shows nothing, and the page goes on.
 class ForEachParseNode final : public ConcreteNode<ForEachParseNode> {
 public:
     struct Body {

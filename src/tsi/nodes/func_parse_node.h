@@ -23,7 +23,6 @@ public:
     static OperatorParseNode* loneRangeOf(BoolExpParseNode& node);
 
     void serialize(OutputWriter& out) override;
-    bool hasSettledOutput() const override { return !holdsMutableValue(); }
     void print(int level) const override;
 
 private:

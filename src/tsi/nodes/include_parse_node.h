@@ -47,7 +47,7 @@ public:
     void serialize(OutputWriter& out) override;
     void debugSerialize(OutputWriter& out) override;
     /// The fragment may still be on its way, and the node may yet be handed a failure.
-    bool hasSettledOutput() const override { return false; }
+    bool awaitsFragment() const override { return true; }
     void print(int level) const override;
 
     bool isEvalSource() const { return m_purpose == Purpose::EvalSource; }

@@ -1,21 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class BufferStack;
 class DObject;
 
 namespace OldTSI {
 
+/// Takes a list or dictionary that is written before the page is serialized, in place of its text, which the page may
+/// still change; gives the buffer in which writing goes on.
+using ValueKeeper = std::function<BufferStack&(DObject& value)>;
+
 /// Collects what nodes serialize, at the end of a buffer.
 class OutputWriter {
 public:
     /// The text of values is copied, and a loop can write one any number of times. So `copiedBytes` counts the copies
-    /// against the size ceiling, across all writers that are given the same counter.
-    OutputWriter(BufferStack& target, uint64_t& copiedBytes, bool debugging = false)
-        : m_target(target)
+    /// against the size ceiling, across all writers that are given the same counter. With a `keeper`, lists and
+    /// dictionaries go to it.
+    OutputWriter(BufferStack& target, uint64_t& copiedBytes, bool debugging = false, ValueKeeper keeper = {})
+        : m_target(&target)
         , m_copiedBytes(copiedBytes)
         , m_debugging(debugging)
+        , m_keeper(std::move(keeper))
     {
     }
 
@@ -33,9 +40,10 @@ public:
 private:
     bool admits(int length);
 
-    BufferStack& m_target;
+    BufferStack* m_target;
     uint64_t& m_copiedBytes;
     bool m_debugging;
+    ValueKeeper m_keeper;
     bool m_written = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "utils/debug_log.h"
 
+#include <algorithm>
+
 namespace OldTSI {
 
 ParseNode::ParseNode(const ParseNode& other)
@@ -26,13 +28,9 @@ ProcessResult ParseNode::process(TsiNameSpace& ns, TSIProcessor& page)
     return result;
 }
 
-bool ParseNode::hasSettledOutput() const
+bool ParseNode::awaitsFragment() const
 {
-    for (const auto& child : m_children) {
-        if (!child->hasSettledOutput())
-            return false;
-    }
-    return true;
+    return std::ranges::any_of(m_children, [](const auto& child) { return child->awaitsFragment(); });
 }
 
 void ParseNode::print(int level) const

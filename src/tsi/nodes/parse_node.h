@@ -77,9 +77,9 @@ public:
     virtual void serialize(OutputWriter& /*out*/) {}
     /// What a debugged page still shows of a branch that has failed: its fragments, with their own debugging blocks.
     virtual void debugSerialize(OutputWriter& /*out*/) {}
-    /// Whether what a processed node serializes can no longer change: nothing in it waits for a fragment, nor is a
-    /// value that the page may still change. Such a node may be serialized early, and the page stays the same.
-    virtual bool hasSettledOutput() const;
+    /// Whether something in a processed node waits for a fragment, or may yet be handed its failure. Any other node
+    /// may be serialized early, provided that the lists and dictionaries that it writes are kept for later.
+    virtual bool awaitsFragment() const;
 
     /// A deep copy of an unprocessed node, without a parent.
     virtual std::unique_ptr<ParseNode> clone() const = 0;

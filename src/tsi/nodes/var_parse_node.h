@@ -30,7 +30,6 @@ public:
 
     ProcessResult evaluate(TsiNameSpace& ns, TSIProcessor& page) override;
     void serialize(OutputWriter& out) override;
-    bool hasSettledOutput() const override { return !holdsMutableValue(); }
     void print(int level) const override;
 
 private:
