@@ -36,6 +36,8 @@ void watchDeadline()
 }
 
 /// Returns when the worker has finished what it is doing and, if `tree` is given, has nothing of that tree left to do.
+/// Without a tree, it also waits for what the worker queued for itself while finishing, such as the deletion of a
+/// finished page's buffers: those go into the queue behind the first probe, and before a second one.
 void waitForWorker(int queueId, RequestManager* tree = nullptr)
 {
     static constexpr Step probe = [](ThreadState* job, void* done, void*, void*, int) {
@@ -45,11 +47,13 @@ void waitForWorker(int queueId, RequestManager* tree = nullptr)
         static_cast<Semaphore*>(done)->post();
         return kJobFinished;
     };
-    Semaphore done;
-    auto* job = new ThreadState(queueId);
-    job->m_requestManager = tree;
-    queueStep(job, probe, &done);
-    done.wait();
+    for (int round = 0; round < (tree ? 1 : 2); ++round) {
+        Semaphore done;
+        auto* job = new ThreadState(queueId);
+        job->m_requestManager = tree;
+        queueStep(job, probe, &done);
+        done.wait();
+    }
 }
 
 struct Choice {
